@@ -1,0 +1,41 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// A desktop that answers from a script and records every call with its exact texts.
+#pragma once
+
+#include <deque>
+
+#include <QString>
+#include <QStringList>
+
+#include "app/model/Desktop.h"
+
+namespace velmora::test {
+
+class ScriptedDesktop final : public Desktop {
+public:
+    // Queued answers, used first in, first out. An empty queue answers cancel / false / nothing.
+    std::deque<SaveAnswer> saveAnswers;
+    std::deque<bool> replaceAnswers;
+    std::deque<std::optional<QString>> saveChoices;
+    std::deque<std::optional<QString>> openChoices;
+    std::deque<std::optional<QString>> folderChoices;
+
+    // One line per call, e.g. "askSaveChanges|<message>|<details>".
+    QStringList calls;
+    QStringList recentDocuments;
+    QStringList revealed;
+    std::optional<int> quitCode;
+
+    SaveAnswer askSaveChanges(const QString& message, const QString& details) override;
+    bool confirmReplace(const QString& message, const QString& details) override;
+    std::optional<QString> chooseFileToSave(FileKind kind, const QString& proposedName) override;
+    std::optional<QString> chooseFileToOpen(FileKind kind, const QString& message) override;
+    std::optional<QString> chooseFolder(const QString& message) override;
+    void addRecentDocument(const QString& path) override;
+    void revealInFileViewer(const QString& path) override;
+    void quit(int exitCode) override;
+};
+
+QString fileKindName(FileKind kind);
+
+} // namespace velmora::test
