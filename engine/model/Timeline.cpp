@@ -11,7 +11,8 @@ double localProgressOf(const Timeline::Entry& e, double t) {
     double span = e.visibleEnd - e.visibleStart;
     if (!(span > 0)) return 0;
     double p = (t - e.visibleStart) / span;
-    if (p <= 0) return 0;
+    // A NaN time gives 0 as well: renderers turn this value into pixel positions.
+    if (!(p > 0)) return 0;
     return p > 1 ? 1 : p;
 }
 
