@@ -251,6 +251,17 @@ int TextRasterizer::graphemeCount(std::string_view text)
     return static_cast<int>(graphemeEnds(validUtf8(text)).size());
 }
 
+bool TextRasterizer::isBlank(std::string_view text)
+{
+    const std::string valid = validUtf8(text);
+    for (const char* p = valid.c_str(); *p; p = g_utf8_next_char(p)) {
+        const gunichar c = g_utf8_get_char(p);
+        if (!g_unichar_isspace(c) && c != 0x0B && c != 0x85)
+            return false;
+    }
+    return true;
+}
+
 std::optional<TextBitmap> TextRasterizer::render(const TextBitmapRequest& r) const
 {
     const double W = r.frameWidth;
@@ -374,6 +385,7 @@ std::optional<TextBitmap> TextRasterizer::render(const TextBitmapRequest& r) con
     TextBitmap bitmap;
     bitmap.image = Image8(bw, bh);
     bitmap.fontSize = fs;
+    bitmap.missingGlyphs = pango_layout_get_unknown_glyphs_count(layout.get());
     const std::uint8_t* data = cairo_image_surface_get_data(surface.get());
     const int stride = cairo_image_surface_get_stride(surface.get());
     for (int y = 0; y < bh; ++y) {

@@ -49,6 +49,7 @@ struct TextBitmapRequestHash {
 struct TextBitmap {
     Image8 image;        // sRGB, straight alpha, top row first
     double fontSize = 0; // pixels
+    int missingGlyphs = 0; // characters no installed font could show
 };
 
 // Owns its own font map, so two renderers on two threads never share Pango
@@ -69,6 +70,9 @@ public:
 
     // User-perceived characters (grapheme clusters) of a text.
     static int graphemeCount(std::string_view text);
+    // True for a text of nothing but white space and line breaks (any Unicode
+    // space included): such a layer is never drawn.
+    static bool isBlank(std::string_view text);
 
 private:
     struct Impl;
