@@ -216,7 +216,9 @@ TEST(ProjectBuilder, PickTransitionCandidates) {
         const SeededGenerator start = g;
         const K picked = ProjectBuilder::pickTransition(c.list, c.previous, g);
         EXPECT_EQ(g != start, c.draws) << "case " << i;
-        if (c.expected) EXPECT_EQ(picked, *c.expected) << "case " << i;
+        if (c.expected) {
+            EXPECT_EQ(picked, *c.expected) << "case " << i;
+        }
         EXPECT_TRUE(c.list.empty() || picked == K::dissolve ||
                     std::find(c.list.begin(), c.list.end(), picked) != c.list.end()) << "case " << i;
     }

@@ -26,7 +26,9 @@ TEST(Uuid, ParsesEitherCaseAndWritesUpperCase) {
     for (const auto& c : cases) {
         const auto id = Uuid::parse(c.text);
         EXPECT_EQ(id.has_value(), c.valid) << c.text;
-        if (id) EXPECT_EQ(id->string(), "E621E1F8-C36C-495A-93FC-0C247A3E6E5F");
+        if (id) {
+            EXPECT_EQ(id->string(), "E621E1F8-C36C-495A-93FC-0C247A3E6E5F");
+        }
     }
     EXPECT_EQ(Uuid().string(), "00000000-0000-0000-0000-000000000000");
 }
