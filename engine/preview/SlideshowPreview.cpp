@@ -5,13 +5,18 @@
 
 namespace slideengine {
 
-ScaledSize SlideshowPreview::scaled(int width, int height, int maxDimension) {
-    const int longSide = std::max(width, height);
-    if (maxDimension >= longSide) return {width, height};
-    const double factor = static_cast<double>(maxDimension) / longSide;
-    // Even sides for the 4:2:0 pipeline; 2 is the smallest even side there is.
-    auto side = [factor](int v) { return std::max(static_cast<int>(factor * v) & ~1, 2); };
-    return {side(width), side(height)};
+RenderSettings SlideshowPreview::scaled(const RenderSettings& settings, int maxDimension) {
+    RenderSettings out = settings;
+    const std::int64_t longSide = std::max(settings.width, settings.height);
+    if (maxDimension >= longSide) return out;
+    const double factor = static_cast<double>(maxDimension) / static_cast<double>(longSide);
+    // Even sides for 4:2:0 frames; 2 is the smallest even side there is.
+    auto side = [factor](std::int64_t v) {
+        return std::max<std::int64_t>(static_cast<std::int64_t>(factor * static_cast<double>(v)) & ~std::int64_t{1}, 2);
+    };
+    out.width = side(settings.width);
+    out.height = side(settings.height);
+    return out;
 }
 
 } // namespace slideengine

@@ -3,20 +3,16 @@
 // on demand at a reduced size and whose sound is the composed music.
 #pragma once
 
-namespace slideengine {
+#include "engine/model/RenderSettings.h"
 
-struct ScaledSize {
-    int width = 0;
-    int height = 0;
-    bool operator==(const ScaledSize&) const = default;
-};
+namespace slideengine {
 
 class SlideshowPreview {
 public:
     // Fits the long side into maxDimension, each side truncated and made even;
     // a size that already fits is kept as it is (odd sides included). No side
-    // becomes smaller than 2, however thin the frame.
-    static ScaledSize scaled(int width, int height, int maxDimension);
+    // becomes smaller than 2, however thin the frame. Every other field is copied.
+    static RenderSettings scaled(const RenderSettings& settings, int maxDimension);
 };
 
 } // namespace slideengine
