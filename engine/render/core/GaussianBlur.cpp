@@ -1,0 +1,266 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "engine/render/core/GaussianBlur.h"
+
+#include <immintrin.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/render/core/ThreadPool.h"
+#include "engine/render/core/Warp.h"
+
+namespace slideengine {
+namespace {
+
+// sigma / f of the reduced blur never falls below this; from 2 f on, a box
+// reduction by f and a bilinear expansion are well within the blur's own
+// smoothness.
+constexpr double kMinReducedSigma = 3.0;
+constexpr int kMaxReduction = 16;
+
+// Half a normalised Gaussian kernel: k[0] is the centre tap.
+void makeKernel(double sigma, std::vector<float>& k) {
+    const int radius = std::max(1, static_cast<int>(std::ceil(3.0 * sigma)));
+    k.resize(radius + 1);
+    double sum = 0;
+    std::vector<double> w(radius + 1);
+    for (int i = 0; i <= radius; ++i) {
+        w[i] = std::exp(-0.5 * (i * i) / (sigma * sigma));
+        sum += i == 0 ? w[i] : 2 * w[i];
+    }
+    for (int i = 0; i <= radius; ++i)
+        k[i] = static_cast<float>(w[i] / sum);
+}
+
+// Horizontal pass of rows [r0, r1) from src into dst (same size).
+void blurRows(const ImageF& src, ImageF& dst, const std::vector<float>& k, bool clamp, int r0, int r1) {
+    const int w = src.width;
+    const int radius = static_cast<int>(k.size()) - 1;
+    std::vector<float> padded(4 * static_cast<size_t>(w + 2 * radius));
+    for (int r = r0; r < r1; ++r) {
+        const float* s = src.row(r);
+        float* p = padded.data();
+        for (int i = 0; i < radius; ++i) {
+            const float* e = clamp ? s : nullptr;
+            for (int c = 0; c < 4; ++c)
+                p[4 * i + c] = e ? e[c] : 0.0f;
+        }
+        std::copy(s, s + 4 * static_cast<size_t>(w), p + 4 * radius);
+        for (int i = 0; i < radius; ++i) {
+            const float* e = clamp ? s + 4 * (w - 1) : nullptr;
+            for (int c = 0; c < 4; ++c)
+                p[4 * (radius + w + i) + c] = e ? e[c] : 0.0f;
+        }
+        float* d = dst.row(r);
+        for (int x = 0; x < w; ++x) {
+            const float* centre = p + 4 * (x + radius);
+            __m128 acc = _mm_mul_ps(_mm_loadu_ps(centre), _mm_set1_ps(k[0]));
+            for (int j = 1; j <= radius; ++j) {
+                const __m128 pair = _mm_add_ps(_mm_loadu_ps(centre - 4 * j), _mm_loadu_ps(centre + 4 * j));
+                acc = _mm_add_ps(acc, _mm_mul_ps(pair, _mm_set1_ps(k[j])));
+            }
+            _mm_storeu_ps(d + 4 * x, acc);
+        }
+    }
+}
+
+// Vertical pass of rows [r0, r1) from src into dst (same size).
+void blurColumns(const ImageF& src, ImageF& dst, const std::vector<float>& k, bool clamp, int r0, int r1) {
+    const int h = src.height;
+    const size_t n = static_cast<size_t>(src.width) * 4;
+    const int radius = static_cast<int>(k.size()) - 1;
+    for (int r = r0; r < r1; ++r) {
+        float* d = dst.row(r);
+        const float* c = src.row(r);
+        const float k0 = k[0];
+        for (size_t i = 0; i < n; ++i)
+            d[i] = c[i] * k0;
+        for (int j = 1; j <= radius; ++j) {
+            int up = r - j, down = r + j;
+            const float* a = nullptr;
+            const float* b = nullptr;
+            if (clamp) {
+                a = src.row(std::max(up, 0));
+                b = src.row(std::min(down, h - 1));
+            } else {
+                a = up >= 0 ? src.row(up) : nullptr;
+                b = down < h ? src.row(down) : nullptr;
+            }
+            const float kj = k[j];
+            if (a && b) {
+                for (size_t i = 0; i < n; ++i)
+                    d[i] += (a[i] + b[i]) * kj;
+            } else if (a || b) {
+                const float* e = a ? a : b;
+                for (size_t i = 0; i < n; ++i)
+                    d[i] += e[i] * kj;
+            }
+        }
+    }
+}
+
+void directBlur(const ImageF& src, ImageF& dst, double sigma, bool clamp, ThreadPool& pool, BlurScratch& s) {
+    makeKernel(sigma, s.kernel);
+    s.pass.resize(src.width, src.height);
+    dst.resize(src.width, src.height);
+    pool.parallelFor(src.height, [&](int r0, int r1) { blurRows(src, s.pass, s.kernel, clamp, r0, r1); }, 4);
+    pool.parallelFor(src.height, [&](int r0, int r1) { blurColumns(s.pass, dst, s.kernel, clamp, r0, r1); }, 4);
+}
+
+int reductionFor(double sigma) {
+    int f = 1;
+    while (f < kMaxReduction && sigma / (2 * f) >= kMinReducedSigma)
+        f *= 2;
+    return f;
+}
+
+// reduced = box average of f x f blocks of (1 - t) a + t b (b may be null),
+// with margin blocks on every side. Source coordinates are clamped in clamp
+// mode (so partial and margin blocks average the extended edge, as the full
+// image would see it) and count as transparent otherwise.
+void reduce(const ImageF& a, const ImageF* b, float t, int f, int margin, bool clamp, ImageF& reduced,
+            ThreadPool& pool) {
+    const int w = a.width, h = a.height;
+    const int rw = (w + f - 1) / f + 2 * margin, rh = (h + f - 1) / f + 2 * margin;
+    reduced.resize(rw, rh);
+    const float norm = 1.0f / float(f * f);
+    const __m128 wa = _mm_set1_ps(b ? 1.0f - t : 1.0f), wb = _mm_set1_ps(t);
+    pool.parallelFor(
+        rh,
+        [&](int j0, int j1) {
+            std::vector<float> acc(4 * static_cast<size_t>(rw));
+            for (int j = j0; j < j1; ++j) {
+                std::fill(acc.begin(), acc.end(), 0.0f);
+                for (int k = 0; k < f; ++k) {
+                    int y = (j - margin) * f + k;
+                    if (y < 0 || y >= h) {
+                        if (!clamp)
+                            continue;
+                        y = std::clamp(y, 0, h - 1);
+                    }
+                    const float* pa = a.row(y);
+                    const float* pb = b ? b->row(y) : nullptr;
+                    auto texel = [&](int x) {
+                        __m128 v = _mm_mul_ps(_mm_loadu_ps(pa + 4 * x), wa);
+                        if (pb)
+                            v = _mm_add_ps(v, _mm_mul_ps(_mm_loadu_ps(pb + 4 * x), wb));
+                        return v;
+                    };
+                    for (int i = 0; i < rw; ++i) {
+                        const int x0 = (i - margin) * f;
+                        __m128 sum = _mm_setzero_ps();
+                        if (x0 >= 0 && x0 + f <= w) {
+                            for (int x = x0; x < x0 + f; ++x)
+                                sum = _mm_add_ps(sum, texel(x));
+                        } else {
+                            for (int x = x0; x < x0 + f; ++x) {
+                                if (x >= 0 && x < w)
+                                    sum = _mm_add_ps(sum, texel(x));
+                                else if (clamp)
+                                    sum = _mm_add_ps(sum, texel(std::clamp(x, 0, w - 1)));
+                            }
+                        }
+                        _mm_storeu_ps(acc.data() + 4 * i, _mm_add_ps(_mm_loadu_ps(acc.data() + 4 * i), sum));
+                    }
+                }
+                float* d = reduced.row(j);
+                for (size_t i = 0; i < acc.size(); ++i)
+                    d[i] = acc[i] * norm;
+            }
+        },
+        2);
+}
+
+// dst (w x h) = bilinear expansion of small by f, sample centres aligned with
+// the blocks small was reduced from (margin blocks on each side).
+void expand(const ImageF& small, int f, int margin, int w, int h, ImageF& dst, ThreadPool& pool) {
+    dst.resize(w, h);
+    std::vector<int> x0(w);
+    std::vector<float> fx(w);
+    const double offset = (f - 1) / 2.0;
+    for (int x = 0; x < w; ++x) {
+        const double s = std::clamp((x - offset) / f + margin, 0.0, double(small.width - 1));
+        x0[x] = std::min(static_cast<int>(s), std::max(small.width - 2, 0));
+        fx[x] = static_cast<float>(s - x0[x]);
+    }
+    const int x1Limit = small.width - 1;
+    pool.parallelFor(
+        h,
+        [&](int r0, int r1) {
+            for (int r = r0; r < r1; ++r) {
+                const double s = std::clamp((r - offset) / f + margin, 0.0, double(small.height - 1));
+                const int y0 = std::min(static_cast<int>(s), std::max(small.height - 2, 0));
+                const int y1 = std::min(y0 + 1, small.height - 1);
+                const __m128 fy = _mm_set1_ps(static_cast<float>(s - y0));
+                const float* a = small.row(y0);
+                const float* b = small.row(y1);
+                float* d = dst.row(r);
+                for (int x = 0; x < w; ++x) {
+                    const int i0 = x0[x], i1 = std::min(i0 + 1, x1Limit);
+                    const __m128 ta = _mm_loadu_ps(a + 4 * i0), tb = _mm_loadu_ps(a + 4 * i1);
+                    const __m128 ba = _mm_loadu_ps(b + 4 * i0), bb = _mm_loadu_ps(b + 4 * i1);
+                    const __m128 vfx = _mm_set1_ps(fx[x]);
+                    const __m128 top = _mm_add_ps(ta, _mm_mul_ps(_mm_sub_ps(tb, ta), vfx));
+                    const __m128 bot = _mm_add_ps(ba, _mm_mul_ps(_mm_sub_ps(bb, ba), vfx));
+                    _mm_storeu_ps(d + 4 * x, _mm_add_ps(top, _mm_mul_ps(_mm_sub_ps(bot, top), fy)));
+                }
+            }
+        },
+        4);
+}
+
+void blurImpl(const ImageF& a, const ImageF* b, float t, ImageF& dst, double sigma, EdgeMode edge,
+              ThreadPool& pool, BlurScratch& s) {
+    const bool clamp = edge == EdgeMode::clamp;
+    if (a.empty()) {
+        dst.resize(a.width, a.height);
+        return;
+    }
+    const int f = reductionFor(sigma);
+    if (f == 1) {
+        const ImageF* input = &a;
+        if (b) {
+            s.reduced.resize(a.width, a.height);
+            const size_t n = a.pixels.size();
+            const float u = 1.0f - t;
+            pool.parallelFor(a.height, [&](int r0, int r1) {
+                const size_t i0 = static_cast<size_t>(r0) * a.width * 4, i1 = static_cast<size_t>(r1) * a.width * 4;
+                for (size_t i = i0; i < i1 && i < n; ++i)
+                    s.reduced.pixels[i] = a.pixels[i] * u + b->pixels[i] * t;
+            });
+            input = &s.reduced;
+        }
+        if (!(sigma > 0)) {
+            dst = *input;
+            return;
+        }
+        directBlur(*input, dst, sigma, clamp, pool, s);
+        return;
+    }
+    // Box reduction and bilinear expansion blur too; the reduced blur takes the rest.
+    const double added = (double(f) * f - 1) / 12.0 + double(f) * f / 6.0;
+    const double reducedSigma = std::sqrt(std::max(sigma * sigma - added, 0.25)) / f;
+    const int margin = clamp ? static_cast<int>(std::ceil(3.0 * reducedSigma)) + 1 : 0;
+    reduce(a, b, t, f, margin, clamp, s.reduced, pool);
+    directBlur(s.reduced, s.blurred, reducedSigma, clamp, pool, s);
+    expand(s.blurred, f, margin, a.width, a.height, dst, pool);
+}
+
+} // namespace
+
+void gaussianBlur(const ImageF& src, ImageF& dst, double sigma, EdgeMode edge, ThreadPool& pool,
+                  BlurScratch& scratch) {
+    blurImpl(src, nullptr, 0.0f, dst, sigma, edge, pool, scratch);
+}
+
+void gaussianBlur(const ImageF& src, ImageF& dst, double sigma, EdgeMode edge, ThreadPool& pool) {
+    BlurScratch scratch;
+    gaussianBlur(src, dst, sigma, edge, pool, scratch);
+}
+
+void gaussianBlurDissolve(const ImageF& a, const ImageF& b, float t, ImageF& dst, double sigma, EdgeMode edge,
+                          ThreadPool& pool, BlurScratch& scratch) {
+    blurImpl(a, &b, t, dst, sigma, edge, pool, scratch);
+}
+
+} // namespace slideengine

@@ -1,0 +1,168 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "engine/render/core/Warp.h"
+
+#include <immintrin.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/render/core/ColorConvert.h"
+#include "engine/render/core/ThreadPool.h"
+
+namespace slideengine {
+namespace {
+
+// Texel fetch: linear premultiplied RGBA as one SSE register.
+struct FloatTexels {
+    const ImageF& img;
+    __m128 load(int x, int y) const { return _mm_loadu_ps(img.row(y) + 4 * x); }
+};
+
+struct ByteTexels {
+    const Image8& img;
+    const float* lut;
+    __m128 load(int x, int y) const {
+        const std::uint8_t* p = img.row(y) + 4 * x;
+        const float a = p[3] * (1.0f / 255.0f);
+        return _mm_mul_ps(_mm_set_ps(1.0f, lut[p[2]], lut[p[1]], lut[p[0]]), _mm_set1_ps(a));
+    }
+};
+
+// Inverse map from destination (column, top row index) to source pixel-centre
+// coordinates (column, top row index): both flips folded into one affine map.
+struct RowMap {
+    double ax, ay, bx, by, cx, cy; // sx = ax X + bx R + cx ; sy = ay X + by R + cy
+};
+
+RowMap makeRowMap(const AffineTransform& srcToDst, int srcH, int dstH) {
+    const AffineTransform inv = srcToDst.inverted();
+    // destination engine point of (X, R): (X + 0.5, dstH - R - 0.5)
+    // source engine (u, v) = inv of that; sx = u - 0.5, sy = srcH - v - 0.5
+    RowMap m{};
+    m.ax = inv.a;
+    m.bx = -inv.c;
+    m.cx = inv.a * 0.5 + inv.c * (dstH - 0.5) + inv.tx - 0.5;
+    m.ay = -inv.b;
+    m.by = inv.d;
+    m.cy = srcH - 0.5 - (inv.b * 0.5 + inv.d * (dstH - 0.5) + inv.ty);
+    return m;
+}
+
+// Columns [lo, hi) of a row where s0 + step X lies strictly inside (minV, maxV).
+void narrow(double s0, double step, double minV, double maxV, double& lo, double& hi) {
+    if (std::fabs(step) < 1e-12) {
+        if (!(s0 > minV && s0 < maxV)) {
+            lo = 1;
+            hi = 0;
+        }
+        return;
+    }
+    double a = (minV - s0) / step;
+    double b = (maxV - s0) / step;
+    if (a > b)
+        std::swap(a, b);
+    lo = std::max(lo, a);
+    hi = std::min(hi, b);
+}
+
+template <class Texels>
+void warpRows(const Texels& tex, int sw, int sh, const RowMap& m, ImageF& dst, const WarpOptions& o, int r0, int r1) {
+    const __m128 opacity = _mm_set1_ps(o.opacity);
+    const bool clamp = o.edge == EdgeMode::clamp;
+    const bool over = o.blend == BlendMode::over;
+    for (int r = r0; r < r1; ++r) {
+        float* drow = dst.row(r);
+        const double sxR = m.bx * r + m.cx;
+        const double syR = m.by * r + m.cy;
+        int xBegin = 0, xEnd = dst.width;
+        if (!clamp) {
+            double lo = -1, hi = dst.width + 1.0;
+            narrow(sxR, m.ax, -1.0, sw, lo, hi);
+            narrow(syR, m.ay, -1.0, sh, lo, hi);
+            if (lo > hi) {
+                xBegin = xEnd = 0;
+            } else {
+                xBegin = static_cast<int>(std::clamp(std::floor(lo), 0.0, double(dst.width)));
+                xEnd = static_cast<int>(std::clamp(std::ceil(hi) + 1, 0.0, double(dst.width)));
+            }
+            if (!over) {
+                std::fill(drow, drow + 4 * xBegin, 0.0f);
+                std::fill(drow + 4 * std::max(xBegin, xEnd), drow + 4 * dst.width, 0.0f);
+            }
+        }
+        for (int x = xBegin; x < xEnd; ++x) {
+            double sx = sxR + m.ax * x;
+            double sy = syR + m.ay * x;
+            if (clamp) {
+                sx = std::clamp(sx, 0.0, double(sw - 1));
+                sy = std::clamp(sy, 0.0, double(sh - 1));
+            }
+            const double fx0 = std::floor(sx);
+            const double fy0 = std::floor(sy);
+            const int x0 = static_cast<int>(fx0);
+            const int y0 = static_cast<int>(fy0);
+            const float fx = static_cast<float>(sx - fx0);
+            const float fy = static_cast<float>(sy - fy0);
+            __m128 s;
+            if (x0 >= 0 && y0 >= 0 && x0 + 1 < sw && y0 + 1 < sh) {
+                const __m128 t00 = tex.load(x0, y0), t10 = tex.load(x0 + 1, y0);
+                const __m128 t01 = tex.load(x0, y0 + 1), t11 = tex.load(x0 + 1, y0 + 1);
+                const __m128 vfx = _mm_set1_ps(fx);
+                const __m128 top = _mm_add_ps(t00, _mm_mul_ps(_mm_sub_ps(t10, t00), vfx));
+                const __m128 bot = _mm_add_ps(t01, _mm_mul_ps(_mm_sub_ps(t11, t01), vfx));
+                s = _mm_add_ps(top, _mm_mul_ps(_mm_sub_ps(bot, top), _mm_set1_ps(fy)));
+            } else {
+                // At an edge: clamp mode repeats the border texel, transparent mode drops it.
+                auto fetch = [&](int x, int y) {
+                    if (clamp)
+                        return tex.load(std::clamp(x, 0, sw - 1), std::clamp(y, 0, sh - 1));
+                    if (x < 0 || y < 0 || x >= sw || y >= sh)
+                        return _mm_setzero_ps();
+                    return tex.load(x, y);
+                };
+                const __m128 w00 = _mm_set1_ps((1 - fx) * (1 - fy)), w10 = _mm_set1_ps(fx * (1 - fy));
+                const __m128 w01 = _mm_set1_ps((1 - fx) * fy), w11 = _mm_set1_ps(fx * fy);
+                s = _mm_add_ps(_mm_add_ps(_mm_mul_ps(fetch(x0, y0), w00), _mm_mul_ps(fetch(x0 + 1, y0), w10)),
+                               _mm_add_ps(_mm_mul_ps(fetch(x0, y0 + 1), w01), _mm_mul_ps(fetch(x0 + 1, y0 + 1), w11)));
+            }
+            if (o.opacity != 1.0f)
+                s = _mm_mul_ps(s, opacity);
+            float* d = drow + 4 * x;
+            if (over) {
+                const __m128 inv = _mm_sub_ps(_mm_set1_ps(1.0f), _mm_shuffle_ps(s, s, _MM_SHUFFLE(3, 3, 3, 3)));
+                s = _mm_add_ps(s, _mm_mul_ps(_mm_loadu_ps(d), inv));
+            }
+            _mm_storeu_ps(d, s);
+        }
+    }
+}
+
+template <class Texels>
+void warp(const Texels& tex, int sw, int sh, const AffineTransform& t, ImageF& dst, ThreadPool& pool,
+          const WarpOptions& o) {
+    if (dst.empty())
+        return;
+    const bool degenerate = sw <= 0 || sh <= 0 || !(std::fabs(t.determinant()) > 1e-12);
+    if (degenerate) {
+        if (o.blend == BlendMode::replace)
+            std::fill(dst.pixels.begin(), dst.pixels.end(), 0.0f);
+        return;
+    }
+    const RowMap m = makeRowMap(t, sh, dst.height);
+    pool.parallelFor(
+        dst.height, [&](int r0, int r1) { warpRows(tex, sw, sh, m, dst, o, r0, r1); }, 8);
+}
+
+} // namespace
+
+void drawTransformed(const ImageF& src, const AffineTransform& srcToDst, ImageF& dst, ThreadPool& pool,
+                     const WarpOptions& options) {
+    warp(FloatTexels{src}, src.width, src.height, srcToDst, dst, pool, options);
+}
+
+void drawTransformed(const Image8& src, const AffineTransform& srcToDst, ImageF& dst, ThreadPool& pool,
+                     const WarpOptions& options) {
+    warp(ByteTexels{src, srgbDecodeTable()}, src.width, src.height, srcToDst, dst, pool, options);
+}
+
+} // namespace slideengine
