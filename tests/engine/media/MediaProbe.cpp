@@ -1,0 +1,233 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "MediaProbe.h"
+
+extern "C" {
+#include <libavcodec/avcodec.h>
+#include <libavformat/avformat.h>
+}
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <fstream>
+#include <limits>
+#include <stdexcept>
+
+namespace velmora::test {
+
+namespace {
+
+// Runs a program with arguments (no shell) and returns its standard output.
+std::string run(const std::vector<std::string>& args) {
+    int fds[2];
+    if (pipe(fds) != 0) throw std::runtime_error("pipe");
+    const pid_t pid = fork();
+    if (pid < 0) throw std::runtime_error("fork");
+    if (pid == 0) {
+        dup2(fds[1], 1);
+        close(fds[0]);
+        close(fds[1]);
+        std::vector<char*> argv;
+        for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+        argv.push_back(nullptr);
+        execvp(argv[0], argv.data());
+        _exit(127);
+    }
+    close(fds[1]);
+    std::string out;
+    char buf[65536];
+    ssize_t got;
+    while ((got = read(fds[0], buf, sizeof buf)) > 0) out.append(buf, static_cast<size_t>(got));
+    close(fds[0]);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) throw std::runtime_error("failed: " + args[0] + " " + args.back());
+    return out;
+}
+
+double number(const nlohmann::json& j, const char* key) {
+    if (!j.contains(key)) return std::numeric_limits<double>::quiet_NaN();
+    const auto& v = j.at(key);
+    return v.is_string() ? std::stod(v.get<std::string>()) : v.get<double>();
+}
+
+double oetf(double l) {
+    l = std::clamp(l, 0.0, 1.0);
+    return l < 0.018 ? 4.5 * l : 1.099 * std::pow(l, 0.45) - 0.099;
+}
+
+double inverseOetf(double v) {
+    v = std::clamp(v, 0.0, 1.0);
+    return v < 0.081 ? v / 4.5 : std::pow((v + 0.099) / 1.099, 1.0 / 0.45);
+}
+
+} // namespace
+
+nlohmann::json probe(const std::filesystem::path& file, const std::vector<std::string>& extra) {
+    std::vector<std::string> args{"ffprobe", "-v", "error", "-print_format", "json", "-show_streams", "-show_format"};
+    args.insert(args.end(), extra.begin(), extra.end());
+    args.push_back(file.string());
+    return nlohmann::json::parse(run(args));
+}
+
+std::vector<PacketInfo> probePackets(const std::filesystem::path& file, const std::string& stream) {
+    const auto j = nlohmann::json::parse(run({"ffprobe", "-v", "error", "-print_format", "json", "-select_streams",
+                                              stream, "-show_entries", "packet=pts_time,dts_time,duration_time,flags",
+                                              file.string()}));
+    std::vector<PacketInfo> packets;
+    for (const auto& p : j.at("packets")) {
+        PacketInfo info;
+        info.pts = number(p, "pts_time");
+        info.dts = number(p, "dts_time");
+        info.duration = number(p, "duration_time");
+        info.key = p.value("flags", std::string()).find('K') != std::string::npos;
+        packets.push_back(info);
+    }
+    return packets;
+}
+
+std::vector<std::string> topLevelBoxes(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    std::vector<std::string> names;
+    const auto size = static_cast<std::uint64_t>(std::filesystem::file_size(file));
+    std::uint64_t pos = 0;
+    while (pos + 8 <= size) {
+        in.seekg(static_cast<std::streamoff>(pos));
+        unsigned char h[16];
+        in.read(reinterpret_cast<char*>(h), 8);
+        std::uint64_t len = (std::uint64_t(h[0]) << 24) | (h[1] << 16) | (h[2] << 8) | h[3];
+        names.emplace_back(reinterpret_cast<char*>(h + 4), 4);
+        if (len == 1) {
+            in.read(reinterpret_cast<char*>(h + 8), 8);
+            len = 0;
+            for (int i = 8; i < 16; ++i) len = (len << 8) | h[i];
+        } else if (len == 0) {
+            len = size - pos;
+        }
+        if (len < 8) break;
+        pos += len;
+    }
+    return names;
+}
+
+void writeWav(const std::filesystem::path& file, int sampleRate, int channels, const std::vector<float>& samples) {
+    std::ofstream out(file, std::ios::binary);
+    auto u32 = [&](std::uint32_t v) { out.write(reinterpret_cast<const char*>(&v), 4); };
+    auto u16 = [&](std::uint16_t v) { out.write(reinterpret_cast<const char*>(&v), 2); };
+    const auto dataBytes = static_cast<std::uint32_t>(samples.size() * 2);
+    out.write("RIFF", 4);
+    u32(36 + dataBytes);
+    out.write("WAVEfmt ", 8);
+    u32(16);
+    u16(1);
+    u16(static_cast<std::uint16_t>(channels));
+    u32(static_cast<std::uint32_t>(sampleRate));
+    u32(static_cast<std::uint32_t>(sampleRate * channels * 2));
+    u16(static_cast<std::uint16_t>(channels * 2));
+    u16(16);
+    out.write("data", 4);
+    u32(dataBytes);
+    for (float s : samples) {
+        const auto v = static_cast<std::int16_t>(std::lrint(std::clamp(s, -1.0f, 1.0f) * 32767.0f));
+        out.write(reinterpret_cast<const char*>(&v), 2);
+    }
+    if (!out) throw std::runtime_error("cannot write " + file.string());
+}
+
+double psnr709(const slideengine::ImageF& a, const slideengine::ImageF& b) {
+    if (a.width != b.width || a.height != b.height) return 0;
+    double sum = 0;
+    const size_t n = static_cast<size_t>(a.width) * a.height;
+    for (size_t i = 0; i < n; ++i)
+        for (int c = 0; c < 3; ++c) {
+            const double d = 255.0 * (oetf(a.pixels[i * 4 + c]) - oetf(b.pixels[i * 4 + c]));
+            sum += d * d;
+        }
+    const double mse = sum / (3.0 * n);
+    return mse == 0 ? std::numeric_limits<double>::infinity() : 10.0 * std::log10(255.0 * 255.0 / mse);
+}
+
+slideengine::ImageF decodeFrameLinear(const std::filesystem::path& file, double seconds) {
+    AVFormatContext* fmt = nullptr;
+    if (avformat_open_input(&fmt, file.c_str(), nullptr, nullptr) < 0) throw std::runtime_error("open " + file.string());
+    avformat_find_stream_info(fmt, nullptr);
+    const int si = av_find_best_stream(fmt, AVMEDIA_TYPE_VIDEO, -1, -1, nullptr, 0);
+    if (si < 0) throw std::runtime_error("no video");
+    AVStream* st = fmt->streams[si];
+    const AVCodec* codec = avcodec_find_decoder(st->codecpar->codec_id);
+    AVCodecContext* dec = avcodec_alloc_context3(codec);
+    avcodec_parameters_to_context(dec, st->codecpar);
+    avcodec_open2(dec, codec, nullptr);
+    AVPacket* pkt = av_packet_alloc();
+    AVFrame* frame = av_frame_alloc();
+    AVFrame* best = av_frame_alloc();
+    bool have = false, done = false;
+    auto take = [&] {
+        while (avcodec_receive_frame(dec, frame) == 0) {
+            const double t = frame->best_effort_timestamp * av_q2d(st->time_base);
+            if (t <= seconds + 1e-6 || !have) {
+                av_frame_unref(best);
+                av_frame_ref(best, frame);
+                have = true;
+            } else {
+                done = true;
+            }
+            av_frame_unref(frame);
+        }
+    };
+    while (!done && av_read_frame(fmt, pkt) >= 0) {
+        if (pkt->stream_index == si) {
+            avcodec_send_packet(dec, pkt);
+            take();
+        }
+        av_packet_unref(pkt);
+    }
+    avcodec_send_packet(dec, nullptr);
+    take();
+    slideengine::ImageF out;
+    if (have && best->format == AV_PIX_FMT_YUV420P) {
+        out = slideengine::ImageF(best->width, best->height);
+        for (int y = 0; y < best->height; ++y)
+            for (int x = 0; x < best->width; ++x) {
+                const double Y = (best->data[0][y * best->linesize[0] + x] - 16.0) / 219.0;
+                const double Cb = (best->data[1][(y / 2) * best->linesize[1] + x / 2] - 128.0) / 224.0;
+                const double Cr = (best->data[2][(y / 2) * best->linesize[2] + x / 2] - 128.0) / 224.0;
+                const double r = Y + 1.5748 * Cr;
+                const double b = Y + 1.8556 * Cb;
+                const double g = (Y - 0.2126 * r - 0.0722 * b) / 0.7152;
+                float* p = out.row(y) + x * 4;
+                p[0] = static_cast<float>(inverseOetf(r));
+                p[1] = static_cast<float>(inverseOetf(g));
+                p[2] = static_cast<float>(inverseOetf(b));
+                p[3] = 1.0f;
+            }
+    }
+    av_frame_free(&best);
+    av_frame_free(&frame);
+    av_packet_free(&pkt);
+    avcodec_free_context(&dec);
+    avformat_close_input(&fmt);
+    if (out.empty()) throw std::runtime_error("no frame decoded");
+    return out;
+}
+
+void writePpm709(const slideengine::ImageF& image, const std::filesystem::path& file) {
+    std::ofstream out(file, std::ios::binary);
+    out << "P6\n" << image.width << " " << image.height << "\n255\n";
+    for (int y = 0; y < image.height; ++y)
+        for (int x = 0; x < image.width; ++x)
+            for (int c = 0; c < 3; ++c)
+                out.put(static_cast<char>(std::lrint(255.0 * oetf(image.row(y)[x * 4 + c]))));
+}
+
+slideengine::ImageF differenceImage(const slideengine::ImageF& a, const slideengine::ImageF& b) {
+    slideengine::ImageF d(a.width, a.height);
+    for (size_t i = 0; i < d.pixels.size(); ++i)
+        d.pixels[i] = (i % 4 == 3) ? 1.0f : std::min(1.0f, 4.0f * std::fabs(a.pixels[i] - b.pixels[i]));
+    return d;
+}
+
+} // namespace velmora::test

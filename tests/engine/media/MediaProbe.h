@@ -1,0 +1,48 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Test helpers that look at media files with tools independent of the code
+// under test: the ffprobe program (JSON output) and a walk over MP4 boxes.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/render/core/Image.h"
+
+namespace velmora::test {
+
+// ffprobe -show_streams -show_format (plus the extra arguments) as JSON.
+nlohmann::json probe(const std::filesystem::path& file, const std::vector<std::string>& extra = {});
+
+struct PacketInfo {
+    double pts = 0;
+    double dts = 0;
+    double duration = 0;
+    bool key = false;
+};
+// The packets of one stream ("v:0", "a:0") in file order.
+std::vector<PacketInfo> probePackets(const std::filesystem::path& file, const std::string& stream);
+
+// Names of the top-level MP4 boxes in file order ("ftyp", "moov", "mdat", ...).
+std::vector<std::string> topLevelBoxes(const std::filesystem::path& file);
+
+// Writes a 16-bit PCM WAV file: samples interleaved, frames = samples / channels.
+void writeWav(const std::filesystem::path& file, int sampleRate, int channels, const std::vector<float>& samples);
+
+// PSNR in dB of two images of one size over R, G and B after encoding both
+// to 8-bit BT.709 values (infinity when identical).
+double psnr709(const slideengine::ImageF& a, const slideengine::ImageF& b);
+
+// Decodes the video frame shown at `seconds` back to linear-light float RGBA
+// (BT.709 inverse) with libavformat/libavcodec/libswscale.
+slideengine::ImageF decodeFrameLinear(const std::filesystem::path& file, double seconds);
+
+// Writes an 8-bit BT.709-encoded binary PPM of an image (evidence on failure).
+void writePpm709(const slideengine::ImageF& image, const std::filesystem::path& file);
+// |a - b| per channel, scaled up 4x so small differences show.
+slideengine::ImageF differenceImage(const slideengine::ImageF& a, const slideengine::ImageF& b);
+
+} // namespace velmora::test
