@@ -1,0 +1,35 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Ownership of libvips and GLib objects. Private to the engine: only .cpp files
+// include this header, never a public engine header.
+#pragma once
+
+#include <vips/vips.h>
+
+#include <memory>
+
+namespace slideengine::vips {
+
+struct ObjectUnref {
+    void operator()(void* object) const {
+        if (object) g_object_unref(object);
+    }
+};
+struct GFree {
+    void operator()(void* memory) const { g_free(memory); }
+};
+
+// A VipsImage we own one reference to.
+using ImagePtr = std::unique_ptr<VipsImage, ObjectUnref>;
+// Memory that libvips or GLib handed to us (buffers from *save_buffer, strings).
+template <typename T>
+using GMemory = std::unique_ptr<T, GFree>;
+
+// Starts libvips once per process, from any thread; later calls only return
+// whether that succeeded. Every function that calls libvips calls this first.
+bool ensureStarted();
+
+// libvips keeps its last errors in a process-wide buffer; callers clear it
+// after a failure they handle, so old texts never reach a later report.
+inline void clearError() { vips_error_clear(); }
+
+} // namespace slideengine::vips
