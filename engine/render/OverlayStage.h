@@ -1,0 +1,28 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The step of the frame renderer that draws text layers and the logo over the
+// composed slide or transition, before the whole-video fade darkens both.
+#pragma once
+
+#include "engine/render/core/Image.h"
+
+#include <memory>
+
+namespace slideengine {
+
+struct Project;
+class Timeline;
+class ThreadPool;
+
+class OverlayStage {
+public:
+    virtual ~OverlayStage() = default;
+    // Draws the overlays showing at time t (seconds) onto frame, which has the
+    // output size, in place. Never fails.
+    virtual void apply(ImageF& frame, double t) = 0;
+};
+
+// The overlay stage of a frame renderer for this project. project, timeline
+// and pool outlive the stage.
+std::unique_ptr<OverlayStage> makeOverlayStage(const Project& project, const Timeline& timeline, ThreadPool& pool);
+
+} // namespace slideengine

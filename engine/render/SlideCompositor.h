@@ -1,0 +1,43 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Frames a prepared slide at a moment of its camera motion: an affine transform
+// of the baked photo over black, or for the fit layout over its shadow and its
+// slowly zooming backdrop. The output is exactly the frame.
+//
+// Threads: image() keeps no state; several threads may frame at once into
+// buffers of their own.
+#pragma once
+
+#include "engine/render/SlideFraming.h"
+#include "engine/render/core/Geometry.h"
+#include "engine/render/core/Image.h"
+
+namespace slideengine {
+
+class MotionKind;
+struct PreparedSlide;
+class ThreadPool;
+
+// The two ends of a slide's motion: a Ken Burns move, or still.
+MotionEnds motionEnds(const MotionKind& motion);
+
+class SlideCompositor {
+public:
+    SlideCompositor(int width, int height);
+
+    // (0, 0, W, H).
+    RectD frame() const { return {0, 0, double(m_width), double(m_height)}; }
+
+    // out (resized to the frame, its allocation reused) = slide framed with its
+    // motion at progress (0 to 1; outside holds the ends), opaque.
+    void image(const PreparedSlide& slide, const MotionKind& motion, double progress, ImageF& out,
+               ThreadPool& pool) const;
+
+    // Where everything goes, without drawing.
+    FramingPlan plan(const PreparedSlide& slide, const MotionKind& motion, double progress) const;
+
+private:
+    int m_width;
+    int m_height;
+};
+
+} // namespace slideengine
