@@ -1,0 +1,215 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "engine/render/overlay/OverlayRenderer.h"
+
+#include "engine/image/ImageLoader.h"
+#include "engine/render/core/ColorConvert.h"
+#include "engine/render/core/GaussianBlur.h"
+#include "engine/render/core/Geometry.h"
+#include "engine/render/core/Lanczos.h"
+#include "engine/render/core/PixelOps.h"
+#include "engine/render/core/ThreadPool.h"
+#include "engine/render/core/Warp.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace slideengine {
+
+namespace {
+
+TextAlignment alignmentOf(OverlayAnchor anchor)
+{
+    const double ux = unit(anchor).x;
+    return ux < 0.25 ? TextAlignment::left : ux > 0.75 ? TextAlignment::right : TextAlignment::center;
+}
+
+std::array<double, 4> components(const RGBAColor& c)
+{
+    return {c.r, c.g, c.b, c.a};
+}
+
+// Columns [0, fraction * width) of src; the column cut through keeps that
+// share of its alpha, so a wipe moves smoothly rather than a pixel at a time.
+Image8 wipeCrop(const Image8& src, double fraction)
+{
+    const double visible = std::clamp(fraction, 0.0, 1.0) * src.width;
+    const int whole = static_cast<int>(std::floor(visible));
+    const double part = visible - whole;
+    const int width = std::min(src.width, whole + (part > 0 ? 1 : 0));
+    Image8 out(std::max(width, 1), src.height);
+    if (width <= 0)
+        return out;
+    for (int y = 0; y < src.height; ++y) {
+        std::copy_n(src.row(y), static_cast<std::size_t>(width) * 4, out.row(y));
+        if (width > whole) {
+            std::uint8_t& a = out.row(y)[4 * whole + 3];
+            a = static_cast<std::uint8_t>(std::lround(a * part));
+        }
+    }
+    return out;
+}
+
+std::optional<OverlayRenderer::PlacedLogo> makeLogo(const LogoOverlay& logo, int W, int H, ThreadPool& pool)
+{
+    const double lh = std::max(std::min(logo.size, 1.0) * H, 8.0);
+    const double maxPixels = std::floor(4.0 * lh);
+    if (!(maxPixels >= 1.0 && maxPixels <= 1e6))
+        return std::nullopt;
+    std::optional<Image8> decoded = ImageLoader::loadDownsampled(logo.url, static_cast<int>(maxPixels));
+    if (!decoded || decoded->empty())
+        return std::nullopt;
+
+    // The resampler clamps at the edges, which would stretch a partly covered
+    // last row to full; a transparent border keeps the exact size.
+    const double scale = lh / decoded->height;
+    const int pad = static_cast<int>(std::ceil(3.0 / std::min(scale, 1.0))) + 1;
+    Image8 padded(decoded->width + 2 * pad, decoded->height + 2 * pad);
+    for (int y = 0; y < decoded->height; ++y)
+        std::copy_n(decoded->row(y), static_cast<std::size_t>(decoded->width) * 4, padded.row(y + pad) + 4 * pad);
+    ImageF linear;
+    toLinear(padded, linear, pool);
+    ImageF scaled;
+    lanczosScale(linear, scale, scaled, pool);
+    // An opacity outside 0...1 would give premultiplied values the source-over
+    // cannot take (alpha above 1 darkens what lies beneath), so it is clamped.
+    const double opacity = std::isnan(logo.opacity) ? 0.0 : std::clamp(logo.opacity, 0.0, 1.0);
+    scaleChannels(scaled, 1.0f, static_cast<float>(opacity), scaled, pool);
+
+    const double w = decoded->width * scale;
+    const double h = lh;
+    const double m = logo.margin * std::min(W, H);
+    const Vec2 u = unit(logo.anchor);
+    const double x = m + u.x * (W - 2 * m) - u.x * w;
+    const double y = H - (m + u.y * (H - 2 * m)) - (1 - u.y) * h;
+    if (!std::isfinite(x) || !std::isfinite(y) || std::abs(x) > 1e7 || std::abs(y) > 1e7)
+        return std::nullopt;
+
+    // Baked on the frame's pixel grid, so every frame only copies it.
+    OverlayRenderer::PlacedLogo placed;
+    placed.x = static_cast<int>(std::floor(x)) - 1;
+    placed.y = static_cast<int>(std::floor(y)) - 1;
+    placed.image = ImageF(static_cast<int>(std::ceil(x + w)) - placed.x + 1,
+                          static_cast<int>(std::ceil(y + h)) - placed.y + 1);
+    // Where the logo's lower-left corner lies inside the resampled, padded image.
+    const double innerX = pad * scale;
+    const double innerY = scaled.height - pad * scale - h;
+    drawTransformed(scaled, AffineTransform::translation(x - innerX - placed.x, y - innerY - placed.y),
+                    placed.image, pool, WarpOptions{EdgeMode::transparent, BlendMode::replace, 1.0f});
+    return placed;
+}
+
+} // namespace
+
+OverlayRenderer::OverlayRenderer(const Project& project, const Timeline& timeline)
+    : m_width(static_cast<int>(std::clamp<std::int64_t>(project.settings.width, 0, 1 << 16))),
+      m_height(static_cast<int>(std::clamp<std::int64_t>(project.settings.height, 0, 1 << 16)))
+{
+    const auto& entries = timeline.entries();
+    for (std::size_t i = 0; i < project.slides.size() && i < entries.size(); ++i) {
+        for (const TextLayer& layer : project.slides[i].texts) {
+            if (TextRasterizer::isBlank(layer.text))
+                continue;
+            m_actives.push_back({layer, textWindow(entries[i].holdStart, entries[i].holdDuration, layer.delay),
+                                 TextRasterizer::graphemeCount(layer.text)});
+        }
+    }
+    if (!m_actives.empty())
+        m_rasterizer = std::make_unique<TextRasterizer>();
+    if (project.logo && m_width > 0 && m_height > 0) {
+        ThreadPool pool(1);
+        m_logo = makeLogo(*project.logo, m_width, m_height, pool);
+    }
+}
+
+OverlayRenderer::~OverlayRenderer() = default;
+
+std::shared_ptr<const TextBitmap> OverlayRenderer::textImage(const TextLayer& layer, int visibleCount) const
+{
+    if (!m_rasterizer)
+        return nullptr;
+    TextBitmapRequest key;
+    key.text = layer.text;
+    key.font = layer.font;
+    key.bold = layer.bold;
+    key.size = layer.size;
+    key.color = components(layer.color);
+    key.alignment = alignmentOf(layer.anchor);
+    key.shadow = layer.shadow;
+    key.outline = layer.outline;
+    key.background = layer.background;
+    key.backgroundColor = components(layer.backgroundColor);
+    key.visibleCount = visibleCount;
+    key.frameWidth = m_width;
+    key.frameHeight = m_height;
+    if (auto cached = m_cache.find(key))
+        return cached;
+    std::optional<TextBitmap> drawn = m_rasterizer->render(key);
+    if (!drawn)
+        return nullptr;
+    auto bitmap = std::make_shared<const TextBitmap>(std::move(*drawn));
+    m_cache.store(key, bitmap);
+    return bitmap;
+}
+
+OverlayRenderer::Position OverlayRenderer::textHomePosition(OverlayAnchor anchor, int w, int h) const
+{
+    const double W = m_width;
+    const double H = m_height;
+    const double mx = 0.06 * W;
+    const double my = 0.07 * H;
+    const Vec2 u = unit(anchor);
+    const double x = mx + u.x * (W - 2 * mx) - u.x * w;
+    const double y = H - (my + u.y * (H - 2 * my)) - (1 - u.y) * h;
+    // Whole pixels, so resting text is copied rather than resampled.
+    return {static_cast<int>(std::lround(x)), static_cast<int>(std::lround(y))};
+}
+
+void OverlayRenderer::drawText(const Active& active, const TextFrameState& state, ImageF& frame,
+                               ThreadPool& pool) const
+{
+    const std::shared_ptr<const TextBitmap> bitmap = textImage(active.layer, state.visibleCount);
+    if (!bitmap || bitmap->image.empty())
+        return;
+    const int w = bitmap->image.width;
+    const int h = bitmap->image.height;
+    const Position home = textHomePosition(active.layer.anchor, w, h);
+
+    AffineTransform transform;
+    if (state.scale != 1.0)
+        transform = AffineTransform::scaleAbout({w / 2.0, h / 2.0}, state.scale);
+    transform = transform.then(AffineTransform::translation(home.x + state.dx, home.y + state.dy));
+    WarpOptions options;
+    options.opacity = state.alpha < 0.999 ? static_cast<float>(std::max(state.alpha, 0.0)) : 1.0f;
+    if (options.opacity <= 0.0f)
+        return;
+
+    if (state.blurSigma > 0) {
+        ImageF linear;
+        toLinear(bitmap->image, linear, pool);
+        ImageF blurred;
+        gaussianBlur(linear, blurred, state.blurSigma, EdgeMode::clamp, pool);
+        drawTransformed(blurred, transform, frame, pool, options);
+    } else if (state.wipeFraction < 1.0) {
+        if (state.wipeFraction <= 0.0)
+            return;
+        drawTransformed(wipeCrop(bitmap->image, state.wipeFraction), transform, frame, pool, options);
+    } else {
+        drawTransformed(bitmap->image, transform, frame, pool, options);
+    }
+}
+
+void OverlayRenderer::apply(ImageF& frame, double t, ThreadPool& pool) const
+{
+    if (isEmpty() || frame.empty())
+        return;
+    for (const Active& active : m_actives) {
+        const std::optional<TextFrameState> state = textFrameState(
+            active.layer.effect, active.characterCount, active.window, t, active.layer.size, m_width, m_height);
+        if (state)
+            drawText(active, *state, frame, pool);
+    }
+    if (m_logo)
+        drawTransformed(m_logo->image, AffineTransform::translation(m_logo->x, m_logo->y), frame, pool);
+}
+
+} // namespace slideengine
