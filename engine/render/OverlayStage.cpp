@@ -1,20 +1,28 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "engine/render/OverlayStage.h"
 
+#include "engine/render/overlay/OverlayRenderer.h"
+
 namespace slideengine {
 
 namespace {
 
-// Leaves every frame as it is, until text and logo drawing exists.
-class PassThroughOverlayStage final : public OverlayStage {
+class TextAndLogoStage final : public OverlayStage {
 public:
-    void apply(ImageF&, double) override {}
+    TextAndLogoStage(const Project& project, const Timeline& timeline, ThreadPool& pool)
+        : m_renderer(project, timeline), m_pool(pool) {}
+
+    void apply(ImageF& frame, double t) override { m_renderer.apply(frame, t, m_pool); }
+
+private:
+    OverlayRenderer m_renderer;
+    ThreadPool& m_pool;
 };
 
 } // namespace
 
-std::unique_ptr<OverlayStage> makeOverlayStage(const Project&, const Timeline&, ThreadPool&) {
-    return std::make_unique<PassThroughOverlayStage>();
+std::unique_ptr<OverlayStage> makeOverlayStage(const Project& project, const Timeline& timeline, ThreadPool& pool) {
+    return std::make_unique<TextAndLogoStage>(project, timeline, pool);
 }
 
 } // namespace slideengine

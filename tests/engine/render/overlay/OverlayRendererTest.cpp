@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "engine/render/overlay/OverlayRenderer.h"
 
+#include "engine/render/OverlayStage.h"
+
 #include "engine/render/core/ColorConvert.h"
 #include "engine/render/core/PixelOps.h"
 #include "engine/render/core/PngWriter.h"
@@ -514,6 +516,19 @@ TEST_F(OverlayRendererTest, ConcurrentFramesMatchSequentialOnes)
         t.join();
     for (std::size_t i = 0; i < times.size(); ++i)
         EXPECT_EQ(actual[i].pixels, expected[i].pixels) << times[i];
+}
+
+// The frame renderer's overlay step is this renderer.
+TEST_F(OverlayRendererTest, FrameRendererStageDrawsTheOverlays)
+{
+    const int W = 480, H = 270;
+    const Project project = makeProject(W, H, {{4, {TextLayer::title("Đà Lạt")}}});
+    const Timeline timeline(project.slides);
+    const auto stage = makeOverlayStage(project, timeline, m_pool);
+    ImageF staged = greyFrame(W, H);
+    stage->apply(staged, 2);
+    EXPECT_EQ(staged.pixels, render(*build(project), 2, W, H).pixels);
+    EXPECT_NE(staged.pixels, greyFrame(W, H).pixels);
 }
 
 // --- Regression images: one per effect halfway through its entrance, and a
