@@ -1,0 +1,266 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "engine/render/transitions/TransitionRenderer.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/model/RenderSettings.h"
+#include "engine/render/core/PixelOps.h"
+#include "engine/render/core/ThreadPool.h"
+#include "engine/render/core/Warp.h"
+#include "engine/render/transitions/TransitionKernels.h"
+#include "engine/util/Easing.h"
+
+namespace slideengine {
+namespace {
+
+constexpr double kPi = 3.14159265358979323846;
+
+// out = src over black.
+void copyOpaque(const ImageF& src, ImageF& out, ThreadPool& pool) {
+    out.resize(src.width, src.height);
+    const size_t rowFloats = static_cast<size_t>(src.width) * 4;
+    pool.parallelFor(
+        src.height,
+        [&](int r0, int r1) {
+            const float* s = src.pixels.data() + r0 * rowFloats;
+            float* d = out.pixels.data() + r0 * rowFloats;
+            const size_t n = (r1 - r0) * rowFloats;
+            for (size_t i = 0; i < n; i += 4)
+                transitions::storeOpaque(d + i, _mm_loadu_ps(s + i));
+        },
+        8);
+}
+
+// out = (src times k, alpha kept) over black.
+void copyOpaqueScaled(const ImageF& src, float k, ImageF& out, ThreadPool& pool) {
+    out.resize(src.width, src.height);
+    const size_t rowFloats = static_cast<size_t>(src.width) * 4;
+    pool.parallelFor(
+        src.height,
+        [&](int r0, int r1) {
+            const float* s = src.pixels.data() + r0 * rowFloats;
+            float* d = out.pixels.data() + r0 * rowFloats;
+            const size_t n = (r1 - r0) * rowFloats;
+            for (size_t i = 0; i < n; i += 4)
+                transitions::storeOpaque(d + i, transitions::scale(_mm_loadu_ps(s + i), k));
+        },
+        8);
+}
+
+// out = ((1 - t) a + t b) over black.
+void dissolveOpaque(const ImageF& a, const ImageF& b, float t, ImageF& out, ThreadPool& pool) {
+    out.resize(a.width, a.height);
+    const size_t rowFloats = static_cast<size_t>(a.width) * 4;
+    pool.parallelFor(
+        a.height,
+        [&](int r0, int r1) {
+            const float* pa = a.pixels.data() + r0 * rowFloats;
+            const float* pb = b.pixels.data() + r0 * rowFloats;
+            float* d = out.pixels.data() + r0 * rowFloats;
+            const size_t n = (r1 - r0) * rowFloats;
+            const __m128 wa = _mm_set1_ps(1.0f - t), wb = _mm_set1_ps(t);
+            for (size_t i = 0; i < n; i += 4)
+                transitions::storeOpaque(
+                    d + i, _mm_add_ps(_mm_mul_ps(_mm_loadu_ps(pa + i), wa), _mm_mul_ps(_mm_loadu_ps(pb + i), wb)));
+        },
+        8);
+}
+
+bool isFilterKind(TransitionKind kind) {
+    switch (kind) {
+    case TransitionKind::dissolve:
+    case TransitionKind::swipe:
+    case TransitionKind::barsSwipe:
+    case TransitionKind::copyMachine:
+    case TransitionKind::mod:
+    case TransitionKind::flash:
+    case TransitionKind::pageCurl:
+    case TransitionKind::ripple:
+        return true;
+    default:
+        return false;
+    }
+}
+
+} // namespace
+
+TransitionRenderer::TransitionRenderer(const RenderSettings& settings)
+    : TransitionRenderer(static_cast<int>(settings.width), static_cast<int>(settings.height)) {}
+
+TransitionRenderer::TransitionRenderer(int width, int height)
+    : m_width(std::max(width, 0)), m_height(std::max(height, 0)) {
+    m_unit = std::min(m_width, m_height) / 1080.0;
+    m_shading.resize(m_width, m_height);
+    ThreadPool single(1);
+    const float radius1 = static_cast<float>(std::max(m_width, m_height) * 0.9);
+    radialGradient(m_shading, {0.35 * m_width, 0.65 * m_height}, 0.0, radius1, {1, 1, 1, 0.25f}, {0, 0, 0, 0},
+                   single);
+}
+
+double TransitionRenderer::swipeAngle(std::uint32_t v) {
+    static constexpr double table[] = {0, kPi / 2, kPi, -kPi / 2, kPi / 4, -3 * kPi / 4};
+    return table[v % 6];
+}
+double TransitionRenderer::barsAngle(std::uint32_t v) {
+    static constexpr double table[] = {kPi, 0, kPi / 2, -kPi / 2};
+    return table[v % 4];
+}
+double TransitionRenderer::copyMachineAngle(std::uint32_t v) {
+    static constexpr double table[] = {0, kPi};
+    return table[v % 2];
+}
+double TransitionRenderer::modAngle(std::uint32_t v) {
+    static constexpr double table[] = {2.0, -2.0, 1.0};
+    return table[v % 3];
+}
+double TransitionRenderer::curlAngle(std::uint32_t v) {
+    static constexpr double table[] = {0, kPi, 0.35, -0.35, kPi - 0.35};
+    return table[v % 5];
+}
+
+double TransitionRenderer::blurDissolveSigma(double p) const { return std::sin(kPi * p) * 0.02 * m_width; }
+
+void TransitionRenderer::brightness(const ImageF& image, double x, ImageF& dst, ThreadPool& pool) {
+    scaleChannels(image, static_cast<float>(x), 1.0f, dst, pool);
+}
+
+void TransitionRenderer::withAlpha(const ImageF& image, double a, ImageF& dst, ThreadPool& pool) {
+    const float k = static_cast<float>(a);
+    scaleChannels(image, 1.0f, k, dst, pool);
+}
+
+void TransitionRenderer::apply(const TransitionSpec& spec, const ImageF& a, const ImageF& b, double progress,
+                               ImageF& out, ThreadPool& pool) {
+    apply(spec.kind, spec.variant, a, b, progress, out, pool);
+}
+
+void TransitionRenderer::apply(TransitionKind kind, std::uint32_t variant, const ImageF& aIn, const ImageF& bIn,
+                               double p, ImageF& out, ThreadPool& pool) {
+    // A NaN progress would poison every pixel: take it as the start.
+    if (std::isnan(p))
+        p = 0;
+    const int W = m_width, H = m_height;
+    // Inputs of another size are cut to the frame at the origin, as a crop to the frame would.
+    const ImageF* pa = &aIn;
+    const ImageF* pb = &bIn;
+    if (aIn.width != W || aIn.height != H) {
+        crop(aIn, 0, 0, W, H, m_inputA, pool);
+        pa = &m_inputA;
+    }
+    if (bIn.width != W || bIn.height != H) {
+        crop(bIn, 0, 0, W, H, m_inputB, pool);
+        pb = &m_inputB;
+    }
+    const ImageF& a = *pa;
+    const ImageF& b = *pb;
+    out.resize(W, H);
+    if (W == 0 || H == 0)
+        return;
+
+    const double t = std::clamp(p, 0.0, 1.0);
+    const double e = t * t * (3 - 2 * t);
+    const float ef = static_cast<float>(e);
+    if (isFilterKind(kind) && ef <= 0.0f) {
+        copyOpaque(a, out, pool);
+        return;
+    }
+    if (isFilterKind(kind) && ef >= 1.0f) {
+        copyOpaque(b, out, pool);
+        return;
+    }
+
+    const transitions::Frame frame{W, H, m_unit, &m_shading};
+    const WarpOptions replace{EdgeMode::transparent, BlendMode::replace};
+    const WarpOptions over{EdgeMode::transparent, BlendMode::over};
+    auto push = [&](double ax, double ay, double bx, double by) {
+        drawTransformed(a, AffineTransform::translation(ax, ay), out, pool, replace);
+        drawTransformed(b, AffineTransform::translation(bx, by), out, pool, over);
+        flattenOverBlack(out, pool);
+    };
+    auto slide = [&](double bx, double by) {
+        copyOpaqueScaled(a, static_cast<float>(1 - 0.35 * e), out, pool);
+        drawTransformed(b, AffineTransform::translation(bx, by), out, pool, over);
+        flattenOverBlack(out, pool);
+    };
+
+    switch (kind) {
+    case TransitionKind::dissolve:
+        dissolveOpaque(a, b, ef, out, pool);
+        return;
+    case TransitionKind::swipe:
+        transitions::swipe(frame, a, b, ef, swipeAngle(variant), out, pool);
+        return;
+    case TransitionKind::barsSwipe:
+        transitions::barsSwipe(frame, a, b, ef, barsAngle(variant), out, pool);
+        return;
+    case TransitionKind::copyMachine:
+        transitions::copyMachine(frame, a, b, ef, copyMachineAngle(variant), out, pool);
+        return;
+    case TransitionKind::mod:
+        transitions::mod(frame, a, b, ef, modAngle(variant), out, pool);
+        return;
+    case TransitionKind::flash:
+        transitions::flash(frame, a, b, ef, out, pool);
+        return;
+    case TransitionKind::pageCurl:
+        transitions::pageCurl(frame, a, b, ef, curlAngle(variant), out, pool);
+        return;
+    case TransitionKind::ripple:
+        transitions::ripple(frame, a, b, ef, out, pool);
+        return;
+    case TransitionKind::pushLeft:
+        push(-e * W, 0, (1 - e) * W, 0);
+        return;
+    case TransitionKind::pushRight:
+        push(e * W, 0, -(1 - e) * W, 0);
+        return;
+    case TransitionKind::pushUp:
+        push(0, e * H, 0, -(1 - e) * H);
+        return;
+    case TransitionKind::pushDown:
+        push(0, -e * H, 0, (1 - e) * H);
+        return;
+    case TransitionKind::slideLeft:
+        slide((1 - e) * W, 0);
+        return;
+    case TransitionKind::slideRight:
+        slide(-(1 - e) * W, 0);
+        return;
+    case TransitionKind::slideUp:
+        slide(0, -(1 - e) * H);
+        return;
+    case TransitionKind::slideDown:
+        slide(0, (1 - e) * H);
+        return;
+    case TransitionKind::zoomCrossfade: {
+        const PointD centre{W / 2.0, H / 2.0};
+        drawTransformed(a, AffineTransform::scaleAbout(centre, 1 + 0.3 * e), out, pool, replace);
+        drawTransformed(b, AffineTransform::scaleAbout(centre, 0.85 + 0.15 * e), out, pool,
+                        {EdgeMode::transparent, BlendMode::over, ef});
+        flattenOverBlack(out, pool);
+        return;
+    }
+    case TransitionKind::fadeThroughBlack:
+        if (p < 0.5)
+            copyOpaqueScaled(a, static_cast<float>(1 - Easing::smooth(2 * p)), out, pool);
+        else
+            copyOpaqueScaled(b, static_cast<float>(Easing::smooth(2 * p - 1)), out, pool);
+        return;
+    case TransitionKind::blurDissolve: {
+        const double sigma = blurDissolveSigma(p);
+        if (sigma > 0.5) {
+            // The blur is linear: blurring the dissolve equals dissolving the two blurs.
+            gaussianBlurDissolve(a, b, ef, out, sigma, EdgeMode::clamp, pool, m_blur);
+            flattenOverBlack(out, pool);
+        } else {
+            dissolveOpaque(a, b, ef, out, pool);
+        }
+        return;
+    }
+    }
+    // An out-of-range kind value: the fallback of a filter that draws nothing.
+    copyOpaque(e < 0.5 ? a : b, out, pool);
+}
+
+} // namespace slideengine

@@ -1,0 +1,67 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Draws one frame of the change from one framed slide to the next.
+#pragma once
+
+#include <cstdint>
+
+#include "engine/model/TransitionSpec.h"
+#include "engine/render/core/GaussianBlur.h"
+#include "engine/render/core/Geometry.h"
+#include "engine/render/core/Image.h"
+
+namespace slideengine {
+
+class ThreadPool;
+struct RenderSettings;
+
+// Built once per frame renderer. apply() keeps scratch buffers between frames,
+// so one renderer serves one frame thread at a time.
+class TransitionRenderer {
+public:
+    // Only the width and height are used.
+    explicit TransitionRenderer(const RenderSettings& settings);
+    TransitionRenderer(int width, int height);
+
+    // out (resized to the frame) = the frame of the transition at progress p from
+    // a to b, composited over black. a and b are framed slides of the frame size
+    // (others are cut to the frame at the origin). p <= 0 gives exactly a over
+    // black, p >= 1 exactly b; NaN counts as 0. The spec's duration is not used.
+    // out must not be a or b.
+    void apply(const TransitionSpec& spec, const ImageF& a, const ImageF& b, double progress, ImageF& out,
+               ThreadPool& pool);
+    void apply(TransitionKind kind, std::uint32_t variant, const ImageF& a, const ImageF& b, double progress,
+               ImageF& out, ThreadPool& pool);
+
+    // dst = image with red, green and blue times x (alpha kept). dst may be image.
+    static void brightness(const ImageF& image, double x, ImageF& dst, ThreadPool& pool);
+    // dst = image with alpha times a (premultiplied: every channel times a). dst may be image.
+    static void withAlpha(const ImageF& image, double a, ImageF& dst, ThreadPool& pool);
+
+    RectD frame() const { return {0, 0, double(m_width), double(m_height)}; }
+    int width() const { return m_width; }
+    int height() const { return m_height; }
+    // min(width, height) / 1080: pixel constants of the effects are multiplied by it.
+    double unit() const { return m_unit; }
+    // A faint white glow towards the upper left that lights page curls and ripples.
+    const ImageF& shading() const { return m_shading; }
+
+    // The angle (radians, y up) a variant selects for the kinds that take one.
+    static double swipeAngle(std::uint32_t variant);
+    static double barsAngle(std::uint32_t variant);
+    static double copyMachineAngle(std::uint32_t variant);
+    static double modAngle(std::uint32_t variant);
+    static double curlAngle(std::uint32_t variant);
+    // The blur of blurDissolve at raw progress p: sin(pi p) 0.02 W.
+    double blurDissolveSigma(double progress) const;
+
+private:
+    int m_width = 0;
+    int m_height = 0;
+    double m_unit = 1;
+    ImageF m_shading;
+    ImageF m_inputA; // inputs not of the frame size, cut to it
+    ImageF m_inputB;
+    BlurScratch m_blur;
+};
+
+} // namespace slideengine
