@@ -15,9 +15,10 @@ public:
     virtual int height() const = 0;
     virtual double totalDurationSeconds() const = 0;
 
-    // The linear frame at a time, of width() x height(). May throw (for example
-    // when a slide cannot be prepared). Never called by two threads at once.
-    virtual ImageF image(double seconds) = 0;
+    // The frame at a time, of width() x height(), converted for the screen
+    // (sRGB, 8 bits). May throw, for example when a slide cannot be prepared.
+    // Never called by two threads at once.
+    virtual Image8 image(double seconds) = 0;
 };
 
 } // namespace slideengine

@@ -7,9 +7,19 @@
 #include <string>
 
 #include "engine/SlideEngineError.h"
-#include "engine/preview/DisplayImage.h"
 
 namespace slideengine {
+
+namespace {
+
+// What a frame that cannot be drawn shows: opaque black.
+Image8 blackImage(int width, int height) {
+    Image8 out(std::max(width, 0), std::max(height, 0));
+    for (size_t i = 3; i < out.pixels.size(); i += 4) out.pixels[i] = 255;
+    return out;
+}
+
+} // namespace
 
 SlideshowCompositor::SlideshowCompositor() : m_worker([this] { run(); }) {}
 
@@ -72,13 +82,13 @@ FrameResult SlideshowCompositor::draw(const FrameRequest& request) {
     result.seconds = drawTime(request.compositionSeconds, source.totalDurationSeconds());
     Image8 image;
     try {
-        image = displayImage(source.image(result.seconds));
+        image = source.image(result.seconds);
     } catch (...) {
         // A slide that cannot be prepared shows black; playback goes on.
-        image = blackDisplayImage(source.width(), source.height());
+        image = blackImage(source.width(), source.height());
     }
     if (image.width != source.width() || image.height != source.height())
-        image = blackDisplayImage(source.width(), source.height());
+        image = blackImage(source.width(), source.height());
     result.status = FrameResult::Status::drawn;
     result.image = std::make_shared<const Image8>(std::move(image));
     return result;

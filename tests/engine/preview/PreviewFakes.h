@@ -39,17 +39,17 @@ public:
     int height() const override { return m_height; }
     double totalDurationSeconds() const override { return m_total; }
 
-    slideengine::ImageF image(double seconds) override {
+    slideengine::Image8 image(double seconds) override {
         std::unique_lock lock(m_lock);
         m_started.push_back(seconds);
         m_changed.notify_all();
         m_changed.wait(lock, [this] { return !m_blocked; });
         m_drawn.push_back(seconds);
         if (m_failing && m_failing(seconds)) throw std::runtime_error("slide cannot be prepared");
-        slideengine::ImageF frame(m_width, m_height);
+        slideengine::Image8 frame(m_width, m_height);
         for (size_t i = 0; i < frame.pixels.size(); i += 4) {
-            frame.pixels[i] = frame.pixels[i + 1] = frame.pixels[i + 2] = 0.5f;
-            frame.pixels[i + 3] = 1.0f;
+            frame.pixels[i] = frame.pixels[i + 1] = frame.pixels[i + 2] = 128;
+            frame.pixels[i + 3] = 255;
         }
         return frame;
     }

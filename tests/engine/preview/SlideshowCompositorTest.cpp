@@ -138,7 +138,7 @@ TEST(SlideshowCompositor, AFrameThatCannotBeDrawnIsOpaqueBlackAndTheNextOneIsDra
 
     const FrameResult next = drawOnce(compositor, source, 2.5);
     ASSERT_EQ(next.status, FrameResult::Status::drawn);
-    EXPECT_EQ(next.image->pixels[0], 188) << "linear 0.5 shows as sRGB 188";
+    EXPECT_EQ(next.image->pixels[0], 128) << "drawn as the source gave it";
 }
 
 TEST(SlideshowCompositor, ARequestWithoutASourceFailsAlone) {
