@@ -1,0 +1,176 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "engine/support/Waveform.h"
+
+#include <cmath>
+#include <cstdint>
+#include <fstream>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "engine/SlideEngineError.h"
+#include "engine/media/MediaError.h"
+#include "engine/util/FileUrl.h"
+#include "support/TempDir.h"
+
+using slideengine::SlideEngineError;
+using slideengine::Waveform;
+
+namespace {
+
+// A PCM WAV file whose sample k of channel c is sample(k, c), exactly as given.
+std::string writeWav(const std::filesystem::path& file, int rate, int channels, int bits, std::int64_t frames,
+                     const std::function<std::int32_t(std::int64_t, int)>& sample) {
+    std::ofstream out(file, std::ios::binary);
+    auto put = [&](std::uint32_t v, int bytes) {
+        for (int i = 0; i < bytes; ++i) out.put(static_cast<char>((v >> (8 * i)) & 0xff));
+    };
+    const int bytesPerSample = bits / 8;
+    const auto dataBytes = static_cast<std::uint32_t>(frames * channels * bytesPerSample);
+    out.write("RIFF", 4);
+    put(36 + dataBytes, 4);
+    out.write("WAVEfmt ", 8);
+    put(16, 4);
+    put(1, 2);
+    put(static_cast<std::uint32_t>(channels), 2);
+    put(static_cast<std::uint32_t>(rate), 4);
+    put(static_cast<std::uint32_t>(rate * channels * bytesPerSample), 4);
+    put(static_cast<std::uint32_t>(channels * bytesPerSample), 2);
+    put(static_cast<std::uint32_t>(bits), 2);
+    out.write("data", 4);
+    put(dataBytes, 4);
+    for (std::int64_t k = 0; k < frames; ++k)
+        for (int c = 0; c < channels; ++c) put(static_cast<std::uint32_t>(sample(k, c)), bytesPerSample);
+    out.close();
+    if (!out) throw std::runtime_error("cannot write " + file.string());
+    return slideengine::fileUrlFromPath(file);
+}
+
+auto constant(std::int32_t v) {
+    return [v](std::int64_t, int) { return v; };
+}
+
+const double kSilenceDB = 20.0 * std::log10(1.0 / 32768.0);
+
+} // namespace
+
+TEST(Waveform, PeaksAreTheLoudestSampleOfEachBinScaledToTheLoudestBin) {
+    velmora::test::TempDir dir;
+    struct Case {
+        const char* name;
+        int rate;
+        std::int64_t frames;
+        std::function<std::int32_t(std::int64_t, int)> sample;
+        std::int64_t count;
+        std::vector<std::pair<size_t, float>> expected; // (bin, value); unlisted bins are checked by `rest`
+        float rest;
+    };
+    const Case cases[] = {
+        {"no bins asked for gives one", 8000, 8000, constant(1000), 0, {{0, 1.0f}}, 0},
+        {"a negative count gives one", 8000, 8000, constant(1000), -7, {{0, 1.0f}}, 0},
+        {"silence stays zero", 8000, 16000, constant(0), 100, {}, 0.0f},
+        {"halves", 8000, 16000, [](std::int64_t k, int) { return k < 8000 ? 16384 : -8192; }, 2,
+         {{0, 1.0f}, {1, 0.5f}}, 0},
+        // 2 s at 8 kHz is 16000 samples: one per bin, the bins past them stay 0.
+        {"more bins than samples", 8000, 16000, constant(4000), 20000, {{0, 1.0f}, {15999, 1.0f}, {16000, 0.0f}}, -1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string url = writeWav(dir / (std::string(c.name) + ".wav"), c.rate, 1, 16, c.frames, c.sample);
+        const std::vector<float> peaks = Waveform::peaks(url, c.count);
+        ASSERT_EQ(static_cast<std::int64_t>(peaks.size()), std::max<std::int64_t>(c.count, 1));
+        for (const auto& [bin, value] : c.expected) EXPECT_FLOAT_EQ(peaks[bin], value) << "bin " << bin;
+        if (c.rest >= 0)
+            for (size_t i = c.expected.size(); i < peaks.size(); ++i) EXPECT_EQ(peaks[i], c.rest) << "bin " << i;
+    }
+    // The last case bin by bin: exactly the first 16000 bins hold a sample.
+    const std::string url = writeWav(dir / "count.wav", 8000, 1, 16, 16000, constant(4000));
+    const std::vector<float> peaks = Waveform::peaks(url, 20000);
+    EXPECT_EQ(std::count(peaks.begin(), peaks.begin() + 16000, 1.0f), 16000);
+    EXPECT_EQ(std::count(peaks.begin() + 16000, peaks.end(), 0.0f), 4000);
+}
+
+TEST(Waveform, DetailKeepsTheChannelsTheirLevelsTheRateAndTheBitDepth) {
+    velmora::test::TempDir dir;
+    struct Case {
+        const char* name;
+        int rate, channels, bits;
+        std::function<std::int32_t(std::int64_t, int)> sample;
+        size_t lists;
+        std::vector<double> peakDB;
+        std::vector<float> loudestBin; // per list
+    };
+    const double quiet = 20.0 * std::log10(8192.0 / 32768.0);
+    const Case cases[] = {
+        {"silent stereo", 44100, 2, 16, constant(0), 2, {kSilenceDB, kSilenceDB}, {0.0f, 0.0f}},
+        {"full-scale negative is 0 dB", 48000, 1, 16, [](std::int64_t k, int) { return k == 100 ? -32768 : 0; }, 1,
+         {0.0}, {1.0f}},
+        {"full-scale positive is just below", 48000, 1, 16, [](std::int64_t k, int) { return k == 100 ? 32767 : 0; }, 1,
+         {20.0 * std::log10(32767.0 / 32768.0)}, {1.0f}},
+        {"channels share one scale", 44100, 2, 16, [](std::int64_t, int c) { return c == 0 ? 16384 : 8192; }, 2,
+         {20.0 * std::log10(0.5), quiet}, {1.0f, 0.5f}},
+        {"4 kHz is read at 8 kHz", 4000, 1, 16, constant(8192), 1, {quiet}, {1.0f}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string url = writeWav(dir / (std::string(c.name) + ".wav"), c.rate, c.channels, c.bits, c.rate, c.sample);
+        const Waveform::Detail d = Waveform::detail(url, 1200);
+        EXPECT_EQ(d.sampleRate, c.rate);
+        EXPECT_EQ(d.bitDepth, c.bits);
+        ASSERT_EQ(d.channels.size(), c.lists);
+        ASSERT_EQ(d.peakDB.size(), c.lists);
+        for (size_t i = 0; i < c.lists; ++i) {
+            EXPECT_EQ(d.channels[i].size(), 1200u);
+            EXPECT_NEAR(d.peakDB[i], c.peakDB[i], 0.05) << "channel " << i;
+            EXPECT_FLOAT_EQ(*std::max_element(d.channels[i].begin(), d.channels[i].end()), c.loudestBin[i]);
+        }
+    }
+    EXPECT_NEAR(kSilenceDB, -90.309, 0.001);
+}
+
+TEST(Waveform, DetailReadsMoreThanTwoChannelsAsStereoAndDeclaredBitDepths) {
+    velmora::test::TempDir dir;
+    struct Case { int channels, bits; size_t lists; };
+    const Case cases[] = {{6, 16, 2}, {1, 24, 1}, {2, 24, 2}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.channels << " channels, " << c.bits << " bits");
+        const std::string url = writeWav(dir / "f.wav", 48000, c.channels, c.bits, 4800, constant(1 << (c.bits - 3)));
+        const Waveform::Detail d = Waveform::detail(url, 10);
+        EXPECT_EQ(d.channels.size(), c.lists);
+        EXPECT_EQ(d.bitDepth, c.bits);
+        EXPECT_EQ(d.sampleRate, 48000);
+        for (const auto& list : d.channels) EXPECT_FLOAT_EQ(*std::max_element(list.begin(), list.end()), 1.0f);
+    }
+}
+
+TEST(Waveform, ACancelledDetailEndsWithCancellation) {
+    velmora::test::TempDir dir;
+    const std::string url = writeWav(dir / "long.wav", 44100, 2, 16, 44100 * 5, constant(1000));
+    int asked = 0;
+    try {
+        Waveform::detail(url, 1200, [&] { return ++asked > 3; });
+        FAIL() << "no cancellation";
+    } catch (const SlideEngineError& e) {
+        EXPECT_EQ(e.kind(), SlideEngineError::Kind::cancelled);
+    }
+    EXPECT_EQ(asked, 4) << "reading stops at the first buffer after the cancellation";
+}
+
+TEST(Waveform, FilesWithNothingToShowFail) {
+    velmora::test::TempDir dir;
+    const std::string empty = writeWav(dir / "empty.wav", 44100, 2, 16, 0, constant(0));
+    for (const auto& analyse : std::vector<std::function<void()>>{[&] { Waveform::peaks(empty, 10); },
+                                                                   [&] { Waveform::detail(empty, 10); }}) {
+        try {
+            analyse();
+            ADD_FAILURE() << "a file without duration was analysed";
+        } catch (const SlideEngineError& e) {
+            EXPECT_EQ(e.kind(), SlideEngineError::Kind::noAudioTrack);
+            EXPECT_EQ(e.payload(), empty);
+        }
+    }
+    EXPECT_THROW(Waveform::peaks("https://example.com/a.wav", 10), slideengine::MediaError);
+    EXPECT_THROW(Waveform::detail(slideengine::fileUrlFromPath(dir / "missing.wav"), 10), slideengine::MediaError);
+}
