@@ -13,7 +13,7 @@
 #include "engine/SlideEngineError.h"
 #include "engine/media/MediaError.h"
 #include "engine/util/FileUrl.h"
-#include "support/TempDir.h"
+#include "tests/support/TempDir.h"
 
 using slideengine::SlideEngineError;
 using slideengine::Waveform;
