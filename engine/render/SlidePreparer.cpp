@@ -1,0 +1,155 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "engine/render/SlidePreparer.h"
+
+#include "engine/SlideEngineError.h"
+#include "engine/image/ImageLoader.h"
+#include "engine/model/Preset.h"
+#include "engine/model/Slide.h"
+#include "engine/render/PreparedSlide.h"
+#include "engine/render/SlideFraming.h"
+#include "engine/render/core/ColorConvert.h"
+#include "engine/render/core/GaussianBlur.h"
+#include "engine/render/core/Lanczos.h"
+#include "engine/render/core/PixelOps.h"
+#include "engine/render/core/Warp.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <new>
+#include <string>
+
+namespace slideengine {
+
+namespace {
+
+constexpr double kBackdropOversize = 1.05;
+constexpr double kBackdropReduction = 0.25; // the backdrop is blurred at a quarter of its size
+constexpr double kBackdropSigma = 0.025;    // of the reduced width
+constexpr float kBackdropBrightness = 0.8f;
+
+// Buffers beyond this many pixels are refused instead of attempted.
+constexpr double kMaxBufferPixels = 1u << 30;
+
+// "pixel buffer (64.0, 48.0)"
+SlideEngineError pixelBufferFailure(double width, double height) {
+    char text[96];
+    std::snprintf(text, sizeof text, "pixel buffer (%.1f, %.1f)", width, height);
+    return SlideEngineError::renderFailed(text);
+}
+
+// Checks a buffer size before it is allocated, so that an absurd photo shape
+// fails with a render error rather than exhausting memory or overflowing.
+void checkBufferSize(double width, double height) {
+    if (!(width >= 1.0) || !(height >= 1.0) || width * height > kMaxBufferPixels) {
+        throw pixelBufferFailure(width, height);
+    }
+}
+
+FramedLayout framedLayout(LayoutMode mode) {
+    return mode == LayoutMode::fitBlurredBackground ? FramedLayout::fit : FramedLayout::fill;
+}
+
+double headroomOf(const MotionKind& motion) {
+    const KenBurns* kenBurns = motion.asKenBurns();
+    return kenBurns ? kenBurns->maxScale() : 1.0;
+}
+
+} // namespace
+
+SlidePreparer::SlidePreparer(ThreadPool& pool, const RenderSettings& settings)
+    : m_pool(pool), m_settings(settings) {}
+
+int SlidePreparer::maxPixelSize() const {
+    return static_cast<int>(static_cast<double>(std::max(m_settings.width, m_settings.height)) * 2.0);
+}
+
+LayoutMode SlidePreparer::resolvedLayout(LayoutMode requested, int imageWidth, int imageHeight) const {
+    if (requested != LayoutMode::automatic) {
+        return requested;
+    }
+    // The random preset's threshold, whatever preset the project came from.
+    const bool fills = autoLayoutFills({double(imageWidth), double(imageHeight)}, m_settings.size(),
+                                       Preset::random().fillThreshold);
+    return fills ? LayoutMode::fill : LayoutMode::fitBlurredBackground;
+}
+
+std::shared_ptr<const PreparedSlide> SlidePreparer::prepare(const Slide& slide) const {
+    std::optional<Image8> photo = ImageLoader::loadDownsampled(slide.imageURL, maxPixelSize());
+    if (!photo || photo->empty()) {
+        throw SlideEngineError::cannotLoadImage(slide.imageURL);
+    }
+    const Size image{double(photo->width), double(photo->height)};
+    const Size frame{double(m_settings.width), double(m_settings.height)};
+
+    auto prepared = std::make_shared<PreparedSlide>();
+    prepared->layout = resolvedLayout(slide.layout, photo->width, photo->height);
+    const FramedLayout layout = framedLayout(prepared->layout);
+    const double scale = preparationScale(layout, image, frame, headroomOf(slide.motion));
+    prepared->main = resampleAndRender(*photo, scale);
+    if (layout == FramedLayout::fit) {
+        prepared->background = renderBlurredBackground(*photo);
+    }
+    return prepared;
+}
+
+Image8 SlidePreparer::resampleAndRender(const Image8& photo, double scale) const {
+    if (!(scale > 0.0) || !std::isfinite(scale)) {
+        throw SlideEngineError::renderFailed("lanczos");
+    }
+    const double width = std::ceil(photo.width * scale - 1e-6);
+    const double height = std::ceil(photo.height * scale - 1e-6);
+    checkBufferSize(width, height);
+    Image8 baked;
+    try {
+        lanczosScale(photo, scale, baked, m_pool);
+    } catch (const std::bad_alloc&) {
+        throw pixelBufferFailure(width, height);
+    }
+    if (baked.empty()) {
+        throw SlideEngineError::renderFailed("lanczos");
+    }
+    return baked;
+}
+
+Image8 SlidePreparer::renderBlurredBackground(const Image8& photo) const {
+    const double bw = kBackdropOversize * double(m_settings.width);
+    const double bh = kBackdropOversize * double(m_settings.height);
+    const double qw = kBackdropReduction * bw;
+    const double qh = kBackdropReduction * bh;
+    const double outWidth = std::ceil(bw - 1e-6);
+    const double outHeight = std::ceil(bh - 1e-6);
+    checkBufferSize(outWidth, outHeight);
+    try {
+        // Aspect-fill the photo into the quarter canvas, centred.
+        const double k = std::max(qw / photo.width, qh / photo.height);
+        Image8 reduced8;
+        lanczosScale(photo, k, reduced8, m_pool);
+        if (reduced8.empty()) {
+            throw SlideEngineError::renderFailed("bg");
+        }
+        ImageF reduced;
+        toLinear(reduced8, reduced, m_pool);
+        ImageF quarter(static_cast<int>(std::ceil(qw - 1e-6)), static_cast<int>(std::ceil(qh - 1e-6)));
+        // The scaled photo is already k times the photo; only the centring offset is left.
+        const AffineTransform centre = AffineTransform::translation((qw - reduced.width) / 2.0,
+                                                                    (qh - reduced.height) / 2.0);
+        drawTransformed(reduced, centre, quarter, m_pool, {EdgeMode::clamp, BlendMode::replace, 1.0f});
+
+        // Edges extend outwards, so the blur does not darken the borders.
+        ImageF blurred;
+        gaussianBlur(quarter, blurred, kBackdropSigma * qw, EdgeMode::clamp, m_pool);
+        scaleChannels(blurred, kBackdropBrightness, 1.0f, blurred, m_pool);
+
+        ImageF backdrop(static_cast<int>(outWidth), static_cast<int>(outHeight));
+        drawTransformed(blurred, AffineTransform::scale(4.0, 4.0), backdrop, m_pool,
+                        {EdgeMode::clamp, BlendMode::replace, 1.0f});
+        Image8 baked;
+        toSrgb8(backdrop, baked, m_pool);
+        return baked;
+    } catch (const std::bad_alloc&) {
+        throw pixelBufferFailure(outWidth, outHeight);
+    }
+}
+
+} // namespace slideengine

@@ -1,0 +1,154 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "engine/render/SlideCompositor.h"
+
+#include "RenderTestSupport.h"
+#include "engine/model/MotionKind.h"
+#include "engine/render/PreparedSlide.h"
+#include "engine/render/SlidePreparer.h"
+#include "engine/render/core/ColorConvert.h"
+#include "engine/render/core/ThreadPool.h"
+#include "support/TempDir.h"
+
+#include <gtest/gtest.h>
+#include <vips/vips.h>
+
+#include <memory>
+
+namespace slideengine {
+namespace {
+
+struct VipsUnref {
+    void operator()(VipsImage* image) const { g_object_unref(image); }
+};
+using VipsPtr = std::unique_ptr<VipsImage, VipsUnref>;
+
+RenderSettings settingsOf(int width, int height) {
+    RenderSettings s;
+    s.width = width;
+    s.height = height;
+    s.fps = 30;
+    return s;
+}
+
+// An independent cover crop: the photo file resized by libvips with Lanczos-3 in
+// linear light, centre-cropped, back to 8-bit sRGB.
+Image8 vipsCoverCrop(const std::string& path, int width, int height) {
+    if (VIPS_INIT("velmora-test") != 0) {
+        throw std::runtime_error("vips init");
+    }
+    VipsImage* raw = nullptr;
+    VipsPtr in(vips_image_new_from_file(path.c_str(), nullptr));
+    if (!in) {
+        throw std::runtime_error("vips read");
+    }
+    const double scale = std::max(double(width) / in->Xsize, double(height) / in->Ysize);
+    if (vips_colourspace(in.get(), &raw, VIPS_INTERPRETATION_scRGB, nullptr) != 0) {
+        throw std::runtime_error("vips linear");
+    }
+    VipsPtr linear(raw);
+    if (vips_resize(linear.get(), &raw, scale, "kernel", VIPS_KERNEL_LANCZOS3, nullptr) != 0) {
+        throw std::runtime_error("vips resize");
+    }
+    VipsPtr resized(raw);
+    const int left = (resized->Xsize - width) / 2;
+    const int top = (resized->Ysize - height) / 2;
+    if (vips_extract_area(resized.get(), &raw, left, top, width, height, nullptr) != 0) {
+        throw std::runtime_error("vips crop");
+    }
+    VipsPtr cropped(raw);
+    if (vips_colourspace(cropped.get(), &raw, VIPS_INTERPRETATION_sRGB, nullptr) != 0) {
+        throw std::runtime_error("vips srgb");
+    }
+    VipsPtr srgb(raw);
+    if (vips_extract_band(srgb.get(), &raw, 0, "n", 3, nullptr) != 0) {
+        throw std::runtime_error("vips bands");
+    }
+    VipsPtr rgb(raw);
+    std::size_t size = 0;
+    void* bytes = vips_image_write_to_memory(rgb.get(), &size);
+    if (!bytes || size != std::size_t(width) * height * 3) {
+        g_free(bytes);
+        throw std::runtime_error("vips memory");
+    }
+    Image8 out(width, height);
+    const auto* src = static_cast<const std::uint8_t*>(bytes);
+    for (std::size_t i = 0, n = std::size_t(width) * height; i < n; ++i) {
+        out.pixels[4 * i] = src[3 * i];
+        out.pixels[4 * i + 1] = src[3 * i + 1];
+        out.pixels[4 * i + 2] = src[3 * i + 2];
+        out.pixels[4 * i + 3] = 255;
+    }
+    g_free(bytes);
+    return out;
+}
+
+TEST(SlideCompositorTest, StillFillSlideMatchesAnIndependentCoverCrop) {
+    velmora::test::TempDir dir;
+    ThreadPool pool(4);
+    // 4:3 into 16:9: the cover is 640 x 480 and its centre crop starts on a whole row.
+    const std::filesystem::path path = dir / "photo.png";
+    const std::string url = test::writePhoto(path, test::makePatternPhoto(1200, 900));
+    const SlidePreparer preparer(pool, settingsOf(640, 360));
+    const auto prepared = preparer.prepare(test::makeSlide(url, 3, LayoutMode::fill));
+    const SlideCompositor compositor(640, 360);
+    ImageF frame;
+    compositor.image(*prepared, MotionKind::none(), 0.4, frame, pool);
+    ASSERT_EQ(frame.width, 640);
+    ASSERT_EQ(frame.height, 360);
+
+    Image8 actual;
+    toSrgb8(frame, actual, pool);
+    const Image8 expected = vipsCoverCrop(path.string(), 640, 360);
+    const double db = test::psnr(actual, expected);
+    if (db < 35.0) {
+        ADD_FAILURE() << "PSNR " << db << " dB is below 35 dB; images in "
+                      << test::writeEvidence("fill-cover-crop", actual, expected);
+    }
+}
+
+TEST(SlideCompositorTest, FitSlideSitsInTheCentredBoxWithShadowOverTheDarkenedBackdrop) {
+    velmora::test::TempDir dir;
+    ThreadPool pool(4);
+    const std::uint8_t colour[3] = {200, 120, 60};
+    const std::string url = test::writePhoto(dir / "flat.png", test::makeSolidPhoto(1200, 900, 200, 120, 60));
+    const SlidePreparer preparer(pool, settingsOf(640, 360));
+    const auto prepared = preparer.prepare(test::makeSlide(url, 3, LayoutMode::automatic));
+    ASSERT_EQ(prepared->layout, LayoutMode::fitBlurredBackground);
+    const SlideCompositor compositor(640, 360);
+    ImageF frame;
+    compositor.image(*prepared, MotionKind::none(), 0.0, frame, pool);
+
+    const float photoRed = srgbDecodeTable()[colour[0]];
+    auto red = [&](int x, int row) { return frame.row(row)[4 * x]; };
+    // The box: 0.94 of the frame height, 4:3, centred. Count pixels at least half covered.
+    int rows = 0;
+    for (int y = 0; y < 360; ++y) {
+        rows += red(320, y) > 0.9f * photoRed ? 1 : 0;
+    }
+    int columns = 0;
+    for (int x = 0; x < 640; ++x) {
+        columns += std::abs(red(x, 180) - photoRed) < 0.05f * photoRed ? 1 : 0;
+    }
+    EXPECT_NEAR(rows, 0.94 * 360, 1.0);
+    EXPECT_NEAR(columns, 0.94 * 360 * 4 / 3, 1.5);
+    EXPECT_NEAR(red(320, 180), photoRed, 0.01f);
+
+    // Beside the photo, away from its shadow: the backdrop at 80 %.
+    const float backdrop = red(5, 180);
+    EXPECT_NEAR(backdrop, 0.8f * photoRed, 0.01f);
+    // The shadow falls 0.8 % of the frame height below the photo and spreads by
+    // 1.2 %: just below the photo it is much darker than just above it.
+    const int top = static_cast<int>((360 - 0.94 * 360) / 2); // first row of the photo, from the top
+    const int bottom = 360 - top;                             // first row below it
+    const float below = red(320, bottom + 1);
+    const float above = red(320, top - 3);
+    EXPECT_LT(below, 0.8f * backdrop);
+    EXPECT_GT(above, below);
+    EXPECT_LT(above, backdrop);
+    for (int y = 0; y < 360; ++y) {
+        EXPECT_FLOAT_EQ(frame.row(y)[4 * 3 + 3], 1.0f) << "the frame is opaque, row " << y;
+    }
+}
+
+} // namespace
+} // namespace slideengine

@@ -1,0 +1,114 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "engine/render/SlidePreparer.h"
+
+#include "RenderTestSupport.h"
+#include "engine/SlideEngineError.h"
+#include "engine/render/PreparedSlide.h"
+#include "engine/render/core/ColorConvert.h"
+#include "engine/render/core/ThreadPool.h"
+#include "engine/util/FileUrl.h"
+#include "support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace slideengine {
+namespace {
+
+using test::makePatternPhoto;
+using test::makeSlide;
+using test::writePhoto;
+
+RenderSettings settings640() {
+    RenderSettings s;
+    s.width = 640;
+    s.height = 360;
+    s.fps = 30;
+    return s;
+}
+
+MotionKind zoom(double from, double to) { return MotionKind::kenBurns(KenBurns{from, to, {}, {}}); }
+
+TEST(SlidePreparerTest, ResolvesTheLayoutAndBakesAtTheSizeTheMotionNeeds) {
+    struct Case {
+        const char* name;
+        int photoWidth, photoHeight;
+        LayoutMode requested;
+        MotionKind motion;
+        LayoutMode layout;
+        int mainWidth, mainHeight;
+        bool backdrop;
+    };
+    const Case cases[] = {
+        {"3:2 auto fills", 1200, 800, LayoutMode::automatic, MotionKind::none(), LayoutMode::fill, 640, 427, false},
+        {"16:9 auto fills exactly", 1280, 720, LayoutMode::automatic, MotionKind::none(), LayoutMode::fill, 640, 360,
+         false},
+        {"4:3 auto fits in 94 %", 1200, 900, LayoutMode::automatic, MotionKind::none(),
+         LayoutMode::fitBlurredBackground, 452, 339, true},
+        {"2:3 auto fits in 94 %", 800, 1200, LayoutMode::automatic, MotionKind::none(),
+         LayoutMode::fitBlurredBackground, 226, 339, true},
+        {"explicit fill of 4:3 zooming out bakes 1.1 times the cover", 1200, 900, LayoutMode::fill, zoom(1.1, 1.0),
+         LayoutMode::fill, 704, 528, false},
+        {"explicit fit of 3:2 with zoom in", 1200, 800, LayoutMode::fitBlurredBackground, zoom(1.0, 1.06),
+         LayoutMode::fitBlurredBackground, 539, 359, true},
+    };
+    velmora::test::TempDir dir;
+    ThreadPool pool(4);
+    const SlidePreparer preparer(pool, settings640());
+    EXPECT_EQ(preparer.maxPixelSize(), 1280);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string url = writePhoto(dir / (std::string(c.name) + ".png"),
+                                           makePatternPhoto(c.photoWidth, c.photoHeight));
+        const auto prepared = preparer.prepare(makeSlide(url, 3, c.requested, c.motion));
+        EXPECT_EQ(prepared->layout, c.layout);
+        EXPECT_EQ(prepared->main.width, c.mainWidth);
+        EXPECT_EQ(prepared->main.height, c.mainHeight);
+        ASSERT_EQ(prepared->background.has_value(), c.backdrop);
+        if (c.backdrop) {
+            EXPECT_EQ(prepared->background->width, 672); // 1.05 times the frame
+            EXPECT_EQ(prepared->background->height, 378);
+        }
+    }
+}
+
+TEST(SlidePreparerTest, BackdropIsThePhotoAtEightyPercentInLinearLight) {
+    velmora::test::TempDir dir;
+    ThreadPool pool(4);
+    const SlidePreparer preparer(pool, settings640());
+    const std::string url = writePhoto(dir / "solid.png", test::makeSolidPhoto(900, 900, 200, 120, 60));
+    const auto prepared = preparer.prepare(makeSlide(url, 3, LayoutMode::automatic));
+    ASSERT_TRUE(prepared->background.has_value());
+    const Image8& bg = *prepared->background;
+    const std::uint8_t photo[3] = {200, 120, 60};
+    // A flat photo blurs to itself, so every backdrop pixel, borders included, is 0.8 of it.
+    for (const auto [x, y] : {std::pair{0, 0}, {bg.width / 2, bg.height / 2}, {bg.width - 1, bg.height - 1}}) {
+        for (int c = 0; c < 3; ++c) {
+            const int expected = linearToSrgb8(0.8f * srgbDecodeTable()[photo[c]]);
+            EXPECT_NEAR(bg.row(y)[4 * x + c], expected, 1) << "pixel " << x << "," << y << " channel " << c;
+        }
+        EXPECT_EQ(bg.row(y)[4 * x + 3], 255);
+    }
+}
+
+TEST(SlidePreparerTest, AnUnreadablePhotoFailsWithItsPath) {
+    velmora::test::TempDir dir;
+    velmora::test::writeFile(dir / "notes.jpg", "not a photo");
+    ThreadPool pool(2);
+    const SlidePreparer preparer(pool, settings640());
+    for (const char* name : {"missing.png", "notes.jpg"}) {
+        const std::filesystem::path path = dir / name;
+        const std::string url = fileUrlFromPath(path);
+        try {
+            preparer.prepare(makeSlide(url, 3));
+            ADD_FAILURE() << name << " must not prepare";
+        } catch (const SlideEngineError& error) {
+            EXPECT_EQ(error.kind(), SlideEngineError::Kind::cannotLoadImage) << name;
+            EXPECT_EQ(error.description(), "Không đọc được ảnh: " + path.string()) << name;
+        }
+    }
+}
+
+} // namespace
+} // namespace slideengine
