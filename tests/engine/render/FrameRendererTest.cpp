@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "engine/render/FrameRenderer.h"
 
-#include "RenderTestSupport.h"
+#include "render/RenderTestSupport.h"
 #include "engine/SlideEngineError.h"
 #include "engine/render/core/ThreadPool.h"
 #include "engine/util/FileUrl.h"
-#include "support/TempDir.h"
+#include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "RenderTestSupport.h"
+#include "render/RenderTestSupport.h"
 
 #include "engine/render/core/PngWriter.h"
 #include "engine/util/FileUrl.h"

@@ -1,13 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "engine/render/SlideCompositor.h"
 
-#include "RenderTestSupport.h"
+#include "render/RenderTestSupport.h"
 #include "engine/model/MotionKind.h"
 #include "engine/render/PreparedSlide.h"
 #include "engine/render/SlidePreparer.h"
 #include "engine/render/core/ColorConvert.h"
 #include "engine/render/core/ThreadPool.h"
-#include "support/TempDir.h"
+#include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
 #include <vips/vips.h>

@@ -1,13 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "engine/render/SlidePreparer.h"
 
-#include "RenderTestSupport.h"
+#include "render/RenderTestSupport.h"
 #include "engine/SlideEngineError.h"
 #include "engine/render/PreparedSlide.h"
 #include "engine/render/core/ColorConvert.h"
 #include "engine/render/core/ThreadPool.h"
 #include "engine/util/FileUrl.h"
-#include "support/TempDir.h"
+#include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
 
@@ -83,7 +83,7 @@ TEST(SlidePreparerTest, BackdropIsThePhotoAtEightyPercentInLinearLight) {
     const Image8& bg = *prepared->background;
     const std::uint8_t photo[3] = {200, 120, 60};
     // A flat photo blurs to itself, so every backdrop pixel, borders included, is 0.8 of it.
-    for (const auto [x, y] : {std::pair{0, 0}, {bg.width / 2, bg.height / 2}, {bg.width - 1, bg.height - 1}}) {
+    for (const auto& [x, y] : {std::pair{0, 0}, {bg.width / 2, bg.height / 2}, {bg.width - 1, bg.height - 1}}) {
         for (int c = 0; c < 3; ++c) {
             const int expected = linearToSrgb8(0.8f * srgbDecodeTable()[photo[c]]);
             EXPECT_NEAR(bg.row(y)[4 * x + c], expected, 1) << "pixel " << x << "," << y << " channel " << c;

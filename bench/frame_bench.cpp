@@ -1,0 +1,166 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Time of one 1080p output frame of a fill and a fit slide with motion (slide
+// cache warm), and of one slide preparation from a 12-megapixel JPEG. Each is
+// printed as a ratio to a plain copy of a 1080p frame measured in the same run.
+#include "engine/model/Project.h"
+#include "engine/render/FrameRenderer.h"
+#include "engine/render/PreparedSlide.h"
+#include "engine/render/SlidePreparer.h"
+#include "engine/render/core/ThreadPool.h"
+#include "engine/util/FileUrl.h"
+
+#include <benchmark/benchmark.h>
+#include <vips/vips.h>
+
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace se = slideengine;
+
+namespace {
+
+constexpr unsigned kThreads = 8;
+
+// A 4000 x 3000 JPEG with smooth gradients and some detail.
+std::string makeJpeg(const std::filesystem::path& path) {
+    const int w = 4000;
+    const int h = 3000;
+    std::vector<unsigned char> rgb(std::size_t(w) * h * 3);
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x) {
+            unsigned char* p = &rgb[(std::size_t(y) * w + x) * 3];
+            p[0] = static_cast<unsigned char>(40 + 180 * x / w);
+            p[1] = static_cast<unsigned char>(60 + 150 * y / h);
+            p[2] = static_cast<unsigned char>(((x / 37 + y / 53) % 2) ? 200 : 90);
+        }
+    }
+    VipsImage* image = vips_image_new_from_memory(rgb.data(), rgb.size(), w, h, 3, VIPS_FORMAT_UCHAR);
+    if (!image || vips_jpegsave(image, path.c_str(), "Q", 90, nullptr) != 0) {
+        throw std::runtime_error("cannot write the benchmark JPEG");
+    }
+    g_object_unref(image);
+    return se::fileUrlFromPath(path);
+}
+
+struct Fixture {
+    std::filesystem::path dir;
+    std::string photo;
+    std::shared_ptr<se::ThreadPool> pool = std::make_shared<se::ThreadPool>(kThreads);
+
+    Fixture() {
+        if (VIPS_INIT("frame_bench") != 0) {
+            throw std::runtime_error("vips");
+        }
+        dir = std::filesystem::temp_directory_path() / "velmora-frame-bench";
+        std::filesystem::create_directories(dir);
+        photo = makeJpeg(dir / "photo-12mp.jpg");
+    }
+    ~Fixture() { std::filesystem::remove_all(dir); }
+
+    se::Project project(se::LayoutMode layout) const {
+        se::Project p;
+        p.settings.width = 1920;
+        p.settings.height = 1080;
+        p.settings.fps = 30;
+        se::Slide slide;
+        slide.imageURL = photo;
+        slide.duration = 5;
+        slide.layout = layout;
+        slide.motion = se::MotionKind::kenBurns(se::KenBurns{1.0, 1.12, {-0.3, 0.2}, {0.4, -0.3}});
+        p.slides = {slide};
+        return p;
+    }
+};
+
+Fixture& fixture() {
+    static Fixture f;
+    return f;
+}
+
+void BM_FrameCopy(benchmark::State& state) {
+    se::ImageF src(1920, 1080);
+    se::ImageF dst(1920, 1080);
+    for (auto _ : state) {
+        dst.pixels = src.pixels;
+        benchmark::DoNotOptimize(dst.pixels.data());
+        benchmark::ClobberMemory();
+    }
+}
+
+void slideFrames(benchmark::State& state, se::LayoutMode layout) {
+    se::FrameRenderer renderer(fixture().project(layout), fixture().pool);
+    renderer.image(0.0); // warms the cache
+    int frame = 0;
+    for (auto _ : state) {
+        // Every frame at a new moment of the motion, as in an export.
+        const se::ImageF& image = renderer.image(0.1 + (frame++ % 140) / 30.0);
+        benchmark::DoNotOptimize(image.pixels.data());
+    }
+}
+
+void BM_FillSlideFrame(benchmark::State& state) { slideFrames(state, se::LayoutMode::fill); }
+void BM_FitSlideFrame(benchmark::State& state) { slideFrames(state, se::LayoutMode::fitBlurredBackground); }
+
+void preparation(benchmark::State& state, se::LayoutMode layout) {
+    const se::SlidePreparer preparer(*fixture().pool, fixture().project(layout).settings);
+    const se::Slide slide = fixture().project(layout).slides.front();
+    for (auto _ : state) {
+        auto prepared = preparer.prepare(slide);
+        benchmark::DoNotOptimize(prepared.get());
+    }
+}
+
+void BM_PrepareFill12MP(benchmark::State& state) { preparation(state, se::LayoutMode::fill); }
+void BM_PrepareFit12MP(benchmark::State& state) { preparation(state, se::LayoutMode::fitBlurredBackground); }
+
+// Collects the medians, then prints each as a ratio to the baseline.
+class RatioReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override {
+        ConsoleReporter::ReportRuns(runs);
+        for (const Run& run : runs) {
+            if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median") {
+                m_medians[run.run_name.function_name] = run.GetAdjustedRealTime();
+                m_units[run.run_name.function_name] = run.time_unit;
+            }
+        }
+    }
+    void Finalize() override {
+        ConsoleReporter::Finalize();
+        const auto base = m_medians.find("BM_FrameCopy");
+        if (base == m_medians.end()) {
+            return;
+        }
+        std::printf("\nMedian times as multiples of one 1080p float frame copy (%.3f %s):\n", base->second,
+                    benchmark::GetTimeUnitString(m_units["BM_FrameCopy"]));
+        for (const auto& [name, time] : m_medians) {
+            std::printf("  %-22s %8.2f x\n", name.c_str(), time / base->second);
+        }
+    }
+
+private:
+    std::map<std::string, double> m_medians;
+    std::map<std::string, benchmark::TimeUnit> m_units;
+};
+
+} // namespace
+
+BENCHMARK(BM_FrameCopy)->Unit(benchmark::kMillisecond)->Repetitions(7)->ReportAggregatesOnly(true);
+BENCHMARK(BM_FillSlideFrame)->Unit(benchmark::kMillisecond)->Repetitions(7)->ReportAggregatesOnly(true);
+BENCHMARK(BM_FitSlideFrame)->Unit(benchmark::kMillisecond)->Repetitions(7)->ReportAggregatesOnly(true);
+BENCHMARK(BM_PrepareFill12MP)->Unit(benchmark::kMillisecond)->Repetitions(5)->Iterations(2)->ReportAggregatesOnly(true);
+BENCHMARK(BM_PrepareFit12MP)->Unit(benchmark::kMillisecond)->Repetitions(5)->Iterations(2)->ReportAggregatesOnly(true);
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+    return 0;
+}
