@@ -46,6 +46,15 @@ void checkBufferSize(double width, double height) {
     }
 }
 
+bool isOpaque(const Image8& image) {
+    for (std::size_t i = 3; i < image.pixels.size(); i += 4) {
+        if (image.pixels[i] != 255) {
+            return false;
+        }
+    }
+    return true;
+}
+
 FramedLayout framedLayout(LayoutMode mode) {
     return mode == LayoutMode::fitBlurredBackground ? FramedLayout::fit : FramedLayout::fill;
 }
@@ -90,6 +99,7 @@ std::shared_ptr<const PreparedSlide> SlidePreparer::prepare(const Slide& slide) 
     if (layout == FramedLayout::fit) {
         prepared->background = renderBlurredBackground(*photo);
     }
+    prepared->opaque = isOpaque(prepared->main) && (!prepared->background || isOpaque(*prepared->background));
     return prepared;
 }
 

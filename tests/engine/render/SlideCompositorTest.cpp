@@ -150,5 +150,54 @@ TEST(SlideCompositorTest, FitSlideSitsInTheCentredBoxWithShadowOverTheDarkenedBa
     }
 }
 
+TEST(SlideCompositorTest, TransparentPhotosAreCompositedOverBlack) {
+    velmora::test::TempDir dir;
+    ThreadPool pool(4);
+    Image8 photo = test::makeSolidPhoto(1280, 720, 250, 200, 100);
+    for (std::size_t i = 3; i < photo.pixels.size(); i += 4) {
+        photo.pixels[i] = 128;
+    }
+    const std::string url = test::writePhoto(dir / "half.png", photo);
+    const SlidePreparer preparer(pool, settingsOf(320, 180));
+    const SlideCompositor compositor(320, 180);
+    for (LayoutMode layout : {LayoutMode::fill, LayoutMode::fitBlurredBackground}) {
+        const auto prepared = preparer.prepare(test::makeSlide(url, 3, layout));
+        EXPECT_FALSE(prepared->opaque);
+        ImageF frame;
+        compositor.image(*prepared, MotionKind::none(), 0.5, frame, pool);
+        float lowestAlpha = 1;
+        for (int y = 0; y < frame.height; ++y) {
+            for (int x = 0; x < frame.width; ++x) {
+                lowestAlpha = std::min(lowestAlpha, frame.row(y)[4 * x + 3]);
+            }
+        }
+        EXPECT_FLOAT_EQ(lowestAlpha, 1.0f) << rawValue(layout);
+        if (layout == LayoutMode::fill) {
+            // Half the photo's light, the rest black.
+            EXPECT_NEAR(frame.row(90)[4 * 160], srgbDecodeTable()[250] * 128 / 255.0f, 2e-3f);
+        }
+    }
+}
+
+TEST(SlideCompositorTest, PanBeyondTheOverflowUncoversOpaqueBlack) {
+    velmora::test::TempDir dir;
+    ThreadPool pool(4);
+    const std::string url = test::writePhoto(dir / "wide.png", test::makeSolidPhoto(1200, 600, 250, 250, 250));
+    const SlidePreparer preparer(pool, settingsOf(320, 180));
+    // Baked 396 x 198 at a 1.1 zoom: 38 pixels of overflow on each side, and a pan of 3
+    // moves the photo 114 pixels right, uncovering the left 76 columns.
+    const MotionKind pan = MotionKind::kenBurns(KenBurns{1.1, 1.1, {3, 0}, {3, 0}});
+    const auto prepared = preparer.prepare(test::makeSlide(url, 3, LayoutMode::fill, pan));
+    ASSERT_TRUE(prepared->opaque);
+    ImageF frame;
+    SlideCompositor(320, 180).image(*prepared, pan, 0.5, frame, pool);
+    for (int x : {0, 40, 74}) {
+        const float* p = frame.row(90) + 4 * x;
+        EXPECT_EQ(p[0], 0.0f) << "column " << x;
+        EXPECT_EQ(p[3], 1.0f) << "column " << x;
+    }
+    EXPECT_NEAR(frame.row(90)[4 * 100], srgbDecodeTable()[250], 1e-3f);
+}
+
 } // namespace
 } // namespace slideengine
