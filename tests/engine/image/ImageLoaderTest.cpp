@@ -6,6 +6,7 @@
 #include "engine/util/FileUrl.h"
 #include "tests/engine/image/LocalTimeZone.h"
 #include "tests/support/TempDir.h"
+#include "tests/support/TestAssets.h"
 
 #include <gtest/gtest.h>
 #include <libheif/heif.h>
@@ -499,10 +500,11 @@ TEST(ImageLoaderDates, CaptureDateSourcesInOrder) {
             writeOrientedPhoto(path, 32, 32, withExif(c.exifStrings));
             std::optional<ImageInfo> info = ImageLoader::info(url(path));
             ASSERT_TRUE(info.has_value());
-            if (c.captureUnixSeconds)
+            if (c.captureUnixSeconds) {
                 EXPECT_EQ(info->captureDate, exifdate::fromUnixTime(*c.captureUnixSeconds));
-            else
+            } else {
                 EXPECT_FALSE(info->captureDate.has_value());
+            }
         }
     }
 }
@@ -571,6 +573,58 @@ TEST(ImageLoaderSort, OrdersByNameOrByDate) {
         for (const ImageInfo& info : result)
             EXPECT_NE(std::find(c.input.begin(), c.input.end(), info), c.input.end());
     }
+}
+
+std::string fileNameOf(const std::string& photoUrl) { return localPathFromUrl(photoUrl)->filename().string(); }
+
+TEST(ImageLoaderGeneratedPhotos, ListingMetadataAndBothOrdersWithAFifoAmongThem) {
+    TempDir dir;
+    velmora::test::copyTestPhotos(dir.path());
+    ASSERT_EQ(::mkfifo((dir / "x.jpg").c_str(), 0600), 0);
+
+    std::vector<std::string> listed = ImageLoader::listImages(url(dir.path()));
+    EXPECT_EQ(listed.size(), 7u);
+    std::vector<ImageInfo> infos;
+    expectReturnsPromptly(dir / "x.jpg", [&] {
+        for (const std::string& photo : listed)
+            if (std::optional<ImageInfo> info = ImageLoader::info(photo)) infos.push_back(*info);
+    });
+    ASSERT_EQ(infos.size(), 6u) << "the FIFO gives no record";
+
+    struct Expected {
+        const char* file;
+        Size size;
+        const char* exifDate; // nullptr: no capture date
+    };
+    const Expected expected[] = {
+        {"01_landscape_3x2.jpg", {3600, 2400}, "2024:06:01 10:06:00"},
+        {"02_portrait_2x3.jpg", {2400, 3600}, "2024:06:01 10:05:00"},
+        {"03_landscape_4x3.heic", {3200, 2400}, "2024:06:01 10:04:00"},
+        {"04_exif_rotated.jpg", {2400, 3600}, "2024:06:01 10:03:00"}, // stored 3600 x 2400, orientation 6
+        {"05_square.png", {2000, 2000}, nullptr},
+        {"06_wide_16x9.png", {3840, 2160}, nullptr},
+    };
+    std::vector<ImageInfo> byName = ImageLoader::sorted(infos, ImageOrder::name);
+    ASSERT_EQ(byName.size(), std::size(expected));
+    for (size_t i = 0; i < byName.size(); ++i) {
+        SCOPED_TRACE(expected[i].file);
+        EXPECT_EQ(fileNameOf(byName[i].url), expected[i].file);
+        EXPECT_EQ(byName[i].pixelSize, expected[i].size);
+        EXPECT_TRUE(byName[i].fileDate.has_value());
+        if (expected[i].exifDate) {
+            EXPECT_EQ(byName[i].captureDate, exifdate::parse(expected[i].exifDate));
+        } else {
+            EXPECT_FALSE(byName[i].captureDate.has_value());
+        }
+    }
+    // The capture dates run a minute apart, backwards in name order.
+    for (size_t i = 1; i < 4; ++i) EXPECT_DOUBLE_EQ(*byName[i - 1].captureDate - *byName[i].captureDate, 60.0);
+
+    // The PNGs fall back to their file dates, later than every capture date.
+    std::vector<std::string> byDate;
+    for (const ImageInfo& info : ImageLoader::sorted(infos, ImageOrder::date)) byDate.push_back(fileNameOf(info.url));
+    EXPECT_EQ(byDate, (std::vector<std::string>{"04_exif_rotated.jpg", "03_landscape_4x3.heic", "02_portrait_2x3.jpg",
+                                                "01_landscape_3x2.jpg", "05_square.png", "06_wide_16x9.png"}));
 }
 
 } // namespace
