@@ -15,15 +15,15 @@ enum class SaveAnswer { save, cancel, dontSave };
 
 // What a file chooser is for; it decides the file types offered.
 enum class FileKind {
-    project, // saving: a ".velmora" file; the chooser adds the extension when it is missing
+    project,       // saving: a ".velmora" file; the chooser adds the extension when it is missing
     projectOrJson, // opening: ".velmora" or ".json"
-    music, // audio, MP3, MPEG-4 audio, WAV
-    logo, // PNG, JPEG, HEIC, TIFF, any image
+    music,         // audio, MP3, MPEG-4 audio, WAV
+    logo,          // PNG, JPEG, HEIC, TIFF, any image
 };
 
 // All calls come on the main thread and may block it (modal dialogs).
 class Desktop {
-public:
+  public:
     virtual ~Desktop() = default;
 
     // A three-button question: Lưu / Huỷ / Không lưu.

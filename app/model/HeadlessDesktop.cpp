@@ -5,20 +5,32 @@
 
 namespace velmora {
 
-SaveAnswer HeadlessDesktop::askSaveChanges(const QString&, const QString&) { return SaveAnswer::cancel; }
+SaveAnswer HeadlessDesktop::askSaveChanges(const QString&, const QString&) {
+    return SaveAnswer::cancel;
+}
 
-bool HeadlessDesktop::confirmReplace(const QString&, const QString&) { return false; }
+bool HeadlessDesktop::confirmReplace(const QString&, const QString&) {
+    return false;
+}
 
-std::optional<QString> HeadlessDesktop::chooseFileToSave(FileKind, const QString&) { return std::nullopt; }
+std::optional<QString> HeadlessDesktop::chooseFileToSave(FileKind, const QString&) {
+    return std::nullopt;
+}
 
-std::optional<QString> HeadlessDesktop::chooseFileToOpen(FileKind, const QString&) { return std::nullopt; }
+std::optional<QString> HeadlessDesktop::chooseFileToOpen(FileKind, const QString&) {
+    return std::nullopt;
+}
 
-std::optional<QString> HeadlessDesktop::chooseFolder(const QString&) { return std::nullopt; }
+std::optional<QString> HeadlessDesktop::chooseFolder(const QString&) {
+    return std::nullopt;
+}
 
 void HeadlessDesktop::addRecentDocument(const QString&) {}
 
 void HeadlessDesktop::revealInFileViewer(const QString&) {}
 
-void HeadlessDesktop::quit(int exitCode) { QCoreApplication::exit(exitCode); }
+void HeadlessDesktop::quit(int exitCode) {
+    QCoreApplication::exit(exitCode);
+}
 
 } // namespace velmora

@@ -8,7 +8,7 @@
 namespace velmora {
 
 class HeadlessDesktop final : public Desktop {
-public:
+  public:
     SaveAnswer askSaveChanges(const QString& message, const QString& details) override;
     bool confirmReplace(const QString& message, const QString& details) override;
     std::optional<QString> chooseFileToSave(FileKind kind, const QString& proposedName) override;

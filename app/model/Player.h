@@ -9,7 +9,7 @@
 namespace velmora {
 
 class Player {
-public:
+  public:
     virtual ~Player() = default;
 
     virtual bool hasItem() const = 0;

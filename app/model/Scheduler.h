@@ -10,11 +10,11 @@
 namespace velmora {
 
 class Scheduler {
-public:
+  public:
     // A pending call. Destroying the handle cancels the call: it never runs afterwards,
     // so an owner that drops its handle (or dies) is never called back.
     class Task {
-    public:
+      public:
         virtual ~Task() = default;
     };
     using Handle = std::unique_ptr<Task>;

@@ -14,10 +14,10 @@ struct Pending {
 // The handle owns the pending action; the timer holds it weakly. Nothing is deleted
 // from inside the timer's own signal, whatever the action does with its handle.
 class TimerTask final : public Scheduler::Task {
-public:
+  public:
     explicit TimerTask(std::shared_ptr<Pending> pending) : m_pending(std::move(pending)) {}
 
-private:
+  private:
     std::shared_ptr<Pending> m_pending;
 };
 

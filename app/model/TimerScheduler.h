@@ -10,7 +10,7 @@ namespace velmora {
 
 class TimerScheduler final : public QObject, public Scheduler {
     Q_OBJECT
-public:
+  public:
     explicit TimerScheduler(QObject* parent = nullptr);
     Handle after(std::chrono::milliseconds delay, std::function<void()> action) override;
 };

@@ -12,7 +12,7 @@ using namespace velmora;
 class TimeFormatTest : public QObject {
     Q_OBJECT
 
-private slots:
+  private slots:
     void initTestCase() {
         // The texts must not follow the user's locale, whose decimal and group
         // separators differ from the C locale's.
@@ -51,8 +51,8 @@ private slots:
         QTest::newRow("hours minutes seconds frames") << 3600.0 + 120 + 5.5 << 30 << "01:02:05:15";
         QTest::newRow("hours are not wrapped at a day") << 100.0 * 3600 << 30 << "100:00:00:00";
         QTest::newRow("negative is zero") << -3.0 << 30 << "00:00:00:00";
-        QTest::newRow("not a number is zero") << std::numeric_limits<double>::quiet_NaN() << 30
-                                              << "00:00:00:00";
+        QTest::newRow("not a number is zero")
+            << std::numeric_limits<double>::quiet_NaN() << 30 << "00:00:00:00";
         QTest::newRow("other frame rate") << 2.5 << 24 << "00:00:02:12";
         QTest::newRow("zero fps divides nothing") << 10.0 << 0 << "00:00:00:00";
         QTest::newRow("negative fps") << 10.0 << -30 << "00:00:00:00";

@@ -11,7 +11,7 @@ using namespace velmora;
 class TimerSchedulerTest : public QObject {
     Q_OBJECT
 
-private slots:
+  private slots:
     // Calls run once, in the order they fall due; a dropped handle never runs, and an
     // action may drop its own handle or schedule another call.
     void runsDueCallsAndNeverDroppedOnes() {
@@ -30,7 +30,8 @@ private slots:
 
         QTRY_COMPARE_WITH_TIMEOUT(ran.size(), 3, 5000);
         QTest::qWait(60);
-        QCOMPARE(ran, (QStringList{QStringLiteral("self"), QStringLiteral("chained"), QStringLiteral("late")}));
+        QCOMPARE(ran,
+                 (QStringList{QStringLiteral("self"), QStringLiteral("chained"), QStringLiteral("late")}));
     }
 
     void waitsAtLeastTheDelay() {

@@ -10,7 +10,7 @@
 namespace velmora::test {
 
 class FakePlayer final : public Player {
-public:
+  public:
     bool item = false;
     double playRate = 0.0;
     std::optional<double> time = 0.0;
@@ -30,7 +30,7 @@ public:
     // One periodic call, as the real player makes every 1/30 s.
     void tick();
 
-private:
+  private:
     std::function<void()> m_observer;
 };
 

@@ -6,14 +6,14 @@ namespace velmora::test {
 namespace {
 
 class ManualTask final : public Scheduler::Task {
-public:
+  public:
     ManualTask(std::weak_ptr<ManualClock::Queue> queue, ManualClock::Key key)
         : m_queue(std::move(queue)), m_key(key) {}
     ~ManualTask() override {
         if (const auto queue = m_queue.lock()) queue->erase(m_key);
     }
 
-private:
+  private:
     std::weak_ptr<ManualClock::Queue> m_queue;
     ManualClock::Key m_key;
 };

@@ -15,7 +15,7 @@
 namespace velmora::test {
 
 class ManualClock final : public Clock, public Scheduler {
-public:
+  public:
     using Key = std::pair<TimePoint, std::uint64_t>;
     using Queue = std::map<Key, std::function<void()>>;
 
@@ -32,7 +32,7 @@ public:
     void setLocalNow(const QDateTime& when);
     int pendingCount() const { return static_cast<int>(m_queue->size()); }
 
-private:
+  private:
     TimePoint m_now;
     TimePoint m_localBase;
     QDateTime m_localAtBase;

@@ -16,10 +16,14 @@ template <typename T> T take(std::deque<T>& queue, T fallback) {
 
 QString fileKindName(FileKind kind) {
     switch (kind) {
-    case FileKind::project: return QStringLiteral("project");
-    case FileKind::projectOrJson: return QStringLiteral("projectOrJson");
-    case FileKind::music: return QStringLiteral("music");
-    case FileKind::logo: return QStringLiteral("logo");
+    case FileKind::project:
+        return QStringLiteral("project");
+    case FileKind::projectOrJson:
+        return QStringLiteral("projectOrJson");
+    case FileKind::music:
+        return QStringLiteral("music");
+    case FileKind::logo:
+        return QStringLiteral("logo");
     }
     return QStringLiteral("?");
 }
@@ -49,10 +53,16 @@ std::optional<QString> ScriptedDesktop::chooseFolder(const QString& message) {
     return take(folderChoices, std::optional<QString>{});
 }
 
-void ScriptedDesktop::addRecentDocument(const QString& path) { recentDocuments << path; }
+void ScriptedDesktop::addRecentDocument(const QString& path) {
+    recentDocuments << path;
+}
 
-void ScriptedDesktop::revealInFileViewer(const QString& path) { revealed << path; }
+void ScriptedDesktop::revealInFileViewer(const QString& path) {
+    revealed << path;
+}
 
-void ScriptedDesktop::quit(int exitCode) { quitCode = exitCode; }
+void ScriptedDesktop::quit(int exitCode) {
+    quitCode = exitCode;
+}
 
 } // namespace velmora::test

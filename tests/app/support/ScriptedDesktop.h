@@ -12,7 +12,7 @@
 namespace velmora::test {
 
 class ScriptedDesktop final : public Desktop {
-public:
+  public:
     // Queued answers, used first in, first out. An empty queue answers cancel / false / nothing.
     std::deque<SaveAnswer> saveAnswers;
     std::deque<bool> replaceAnswers;

@@ -1,0 +1,384 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The one application model: the owner of the editing state, the open document's
+// bookkeeping, the photo browser's list, the music analysis results, the export
+// state, the interface state the panels share and the preview playhead. Every
+// panel reads it and sends it actions.
+//
+// Threads: every member runs on the main thread (the thread that owns the model)
+// and asserts so. Background work brings its results back to the main thread
+// before it touches a property; no locks guard the model.
+//
+// Notifications: each observed property has a <name>Changed() signal, emitted
+// only when an assignment changes the value (records and lists compare by value).
+//
+// Operations: each public operation and setter is one change. When it is over,
+// the model compares the edit state and the preview key with their values before
+// it: a changed edit state reaches the undo recorder once (and editStateModified()
+// is emitted once), however many fields or slides the operation touched; a changed
+// preview key rebuilds the preview once. An operation named by a slide or text id
+// acts on the first match and does nothing when nothing matches.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include <QImage>
+#include <QObject>
+#include <QString>
+
+#include "app/model/AspectRatio.h"
+#include "app/model/EditState.h"
+#include "app/model/ExportQuality.h"
+#include "app/model/InspectorTab.h"
+#include "app/model/ModelEnvironment.h"
+#include "app/model/MusicOptions.h"
+#include "app/model/PreviewKey.h"
+#include "app/model/SlideItem.h"
+#include "app/model/Workspace.h"
+#include "engine/image/ImageInfo.h"
+#include "engine/image/ImageOrder.h"
+#include "engine/model/LogoOverlay.h"
+#include "engine/model/Project.h"
+#include "engine/model/RenderSettings.h"
+#include "engine/model/TextLayer.h"
+#include "engine/model/VideoCodec.h"
+#include "engine/util/Uuid.h"
+
+namespace velmora {
+
+class AppModel : public QObject {
+    Q_OBJECT
+
+  public:
+    using Uuid = slideengine::Uuid;
+    using SlideChange = std::function<void(SlideItem&)>;
+    using TextChange = std::function<void(slideengine::TextLayer&)>;
+
+    // Every property takes its initial value; the seed is drawn from the system's random
+    // source (1 to 999 999), and the player's time observer is registered.
+    explicit AppModel(const ModelEnvironment& environment, QObject* parent = nullptr);
+    // Removes the time observer, so the player never calls into a destroyed model.
+    ~AppModel() override;
+
+    AppModel(const AppModel&) = delete;
+    AppModel& operator=(const AppModel&) = delete;
+
+    // ---- The timeline and the selection ----
+    const std::vector<SlideItem>& items() const { return m_items; }
+    void setItems(std::vector<SlideItem> items);
+    // The primary selection: the slide the inspector shows and the anchor of a range.
+    const std::optional<Uuid>& selectedID() const { return m_selectedID; }
+    void setSelectedID(std::optional<Uuid> id);
+    // Every selected slide, the primary included.
+    const std::set<Uuid>& selectedIDs() const { return m_selectedIDs; }
+    void setSelectedIDs(std::set<Uuid> ids);
+
+    // ---- The document and undo ----
+    const std::optional<std::string>& projectURL() const { return m_projectURL; }
+    void setProjectURL(std::optional<std::string> url);
+    const std::optional<EditState>& savedState() const { return m_savedState; }
+    void setSavedState(std::optional<EditState> state);
+    const std::vector<EditState>& undoStack() const { return m_undoStack; }
+    const std::vector<EditState>& redoStack() const { return m_redoStack; }
+    bool autosaveEnabled() const { return m_autosaveEnabled; } // not observed
+    void setAutosaveEnabled(bool enabled) { m_autosaveEnabled = enabled; }
+
+    // ---- The photo browser ----
+    const std::optional<std::string>& browserFolder() const { return m_browserFolder; }
+    void setBrowserFolder(std::optional<std::string> url);
+    const std::vector<slideengine::ImageInfo>& browserImages() const { return m_browserImages; }
+    void setBrowserImages(std::vector<slideengine::ImageInfo> images);
+    bool isLoadingBrowser() const { return m_isLoadingBrowser; }
+    void setIsLoadingBrowser(bool loading);
+    // Id of the newest folder listing; the results of older ones are dropped. Not observed.
+    const Uuid& browserLoadID() const { return m_browserLoadID; }
+    void setBrowserLoadID(const Uuid& id) { m_browserLoadID = id; }
+
+    // ---- Project choices (the edit state) ----
+    const std::string& presetID() const { return m_presetID; }
+    void setPresetID(std::string id);
+    AspectRatio aspect() const { return m_aspect; }
+    void setAspect(AspectRatio aspect);
+    double slideDuration() const { return m_slideDuration; }
+    void setSlideDuration(double seconds);
+    double transitionDuration() const { return m_transitionDuration; }
+    void setTransitionDuration(double seconds);
+    bool fitMusic() const { return m_fitMusic; }
+    void setFitMusic(bool fit);
+    const std::optional<std::string>& musicURL() const { return m_musicURL; }
+    const MusicOptions& musicOptions() const { return m_musicOptions; }
+    void setMusicOptions(const MusicOptions& options);
+    std::uint64_t seed() const { return m_seed; }
+    void setSeed(std::uint64_t seed);
+    // The logo record itself, for the placement controls; setLogo(url) picks the file.
+    const std::optional<slideengine::LogoOverlay>& logo() const { return m_logo; }
+    void setLogoOverlay(std::optional<slideengine::LogoOverlay> logo);
+    ExportQuality exportQuality() const { return m_exportQuality; }
+    void setExportQuality(ExportQuality quality);
+    slideengine::VideoCodec codec() const { return m_codec; }
+    void setCodec(slideengine::VideoCodec codec);
+    std::int64_t exportFPS() const { return m_exportFPS; }
+    void setExportFPS(std::int64_t fps);
+    double exportRate() const { return m_exportRate; }
+    void setExportRate(double rate);
+
+    // ---- Music ----
+    // Points the music at a file, or removes it: the measured length, waveform and
+    // detail are cleared, and removing the music turns fit-to-music off.
+    void setMusic(std::optional<std::string> url);
+    // Results of the music analysis.
+    const std::optional<double>& musicDuration() const { return m_musicDuration; }
+    void setMusicDuration(std::optional<double> seconds);
+    const std::vector<float>& waveform() const { return m_waveform; }
+    void setWaveform(std::vector<float> peaks);
+
+    // ---- Export ----
+    bool showExport() const { return m_showExport; }
+    void setShowExport(bool show);
+    bool exportIncludesMusic() const { return m_exportIncludesMusic; }
+    void setExportIncludesMusic(bool include);
+    bool exportIncludesLogo() const { return m_exportIncludesLogo; }
+    void setExportIncludesLogo(bool include);
+    bool isExporting() const { return m_isExporting; }
+    void setIsExporting(bool exporting);
+    const QString& exportPhase() const { return m_exportPhase; }
+    void setExportPhase(const QString& phase);
+    const std::optional<std::string>& exportURL() const { return m_exportURL; }
+    void setExportURL(std::optional<std::string> url);
+
+    // ---- Interface state ----
+    InspectorTab inspectorTab() const { return m_inspectorTab; }
+    void setInspectorTab(InspectorTab tab);
+    Workspace workspace() const { return m_workspace; }
+    void setWorkspace(Workspace workspace);
+    double timelineCardWidth() const { return m_timelineCardWidth; }
+    void setTimelineCardWidth(double points);
+    // A message for the user; the window shows it once and clears it.
+    const std::optional<QString>& statusMessage() const { return m_statusMessage; }
+    void setStatusMessage(std::optional<QString> message);
+
+    // ---- Preview and playhead ----
+    bool isBuildingPreview() const { return m_isBuildingPreview; }
+    void setIsBuildingPreview(bool building);
+    // A null image when there is no poster.
+    const QImage& previewPoster() const { return m_previewPoster; }
+    void setPreviewPoster(const QImage& poster);
+    double previewAspect() const { return m_previewAspect; }
+    void setPreviewAspect(double widthOverHeight);
+    int previewGeneration() const { return m_previewGeneration; } // not observed
+    const std::optional<int>& pendingTransitionPreview() const { return m_pendingTransitionPreview; }
+    void setPendingTransitionPreview(std::optional<int> slideIndex) {
+        m_pendingTransitionPreview = slideIndex;
+    }
+    // The playhead in seconds. Every assignment, also of the same value, recomputes currentSlide.
+    double currentTime() const { return m_currentTime; }
+    void setCurrentTime(double seconds);
+    const std::optional<int>& currentSlide() const { return m_currentSlide; }
+    bool isPlaying() const { return m_isPlaying; }
+    void setIsPlaying(bool playing);
+    Player& player() const { return m_env.player; }
+
+    // ---- Derived values ----
+    EditState editState() const;
+    PreviewKey previewKey() const;
+    // Position of the primary selection on the timeline, if it is there.
+    std::optional<int> selectedIndex() const;
+    // The slides a batch edit or a delete applies to, in timeline order.
+    std::vector<Uuid> editTargets() const;
+
+    // ---- Project assembly ----
+    // The engine project of the current state; no settings means the preview settings.
+    slideengine::Project
+    makeProject(const std::optional<slideengine::RenderSettings>& settings = std::nullopt) const;
+    slideengine::RenderSettings previewSettings() const;
+    slideengine::RenderSettings exportSettings() const;
+    double estimatedMegabytes(double durationSeconds) const;
+    // The music length the slides need at their 1 s minimum, when the music is shorter.
+    std::optional<double> musicTooShort() const;
+    // The current preset's slide and transition durations, as one change.
+    void applyPresetDefaults();
+    // Recomputes currentSlide from currentTime.
+    void refreshCurrentSlide();
+
+    // ---- Selection ----
+    void select(const Uuid& id, bool seek, bool toggle, bool range);
+    void selectAll();
+
+    // ---- Slide editing ----
+    void move(const Uuid& id, const std::optional<Uuid>& before);
+    void moveSelected(int step);
+    void removeSelected();
+    void removeAll();
+    void sort(slideengine::ImageOrder order);
+    void updateSelected(const SlideChange& change);
+    void update(const Uuid& id, const SlideChange& change);
+
+    // ---- Text layers and logo ----
+    // Appends the layer to the slide. Returns its id, or nothing when no slide has that id
+    // (then nothing was added, so the caller must not go on editing the layer).
+    std::optional<Uuid> addText(const slideengine::TextLayer& layer, const Uuid& slideID);
+    void updateText(const Uuid& slideID, const Uuid& layerID, const TextChange& change);
+    void removeText(const Uuid& slideID, const Uuid& layerID);
+    // Asks for an image file; true when one was chosen (and set as the logo).
+    bool chooseLogo();
+    // Creates the logo with the default placement, re-points it keeping its placement, or removes it.
+    void setLogo(const std::optional<std::string>& url);
+
+    // ---- Playback ----
+    void togglePlay();
+    void seek(double seconds);
+    void seekToSlide(int index);
+    void stepSlide(int step);
+    // Starts a new preview build for the current state, or empties the preview.
+    void rebuildPreview();
+
+  signals:
+    void itemsChanged();
+    void selectedIDChanged();
+    void selectedIDsChanged();
+    void projectURLChanged();
+    void savedStateChanged();
+    void undoStackChanged();
+    void redoStackChanged();
+    void browserFolderChanged();
+    void browserImagesChanged();
+    void isLoadingBrowserChanged();
+    void presetIDChanged();
+    void aspectChanged();
+    void slideDurationChanged();
+    void transitionDurationChanged();
+    void fitMusicChanged();
+    void musicURLChanged();
+    void musicDurationChanged();
+    void waveformChanged();
+    void musicOptionsChanged();
+    void seedChanged();
+    void logoChanged();
+    void exportQualityChanged();
+    void codecChanged();
+    void exportFPSChanged();
+    void exportRateChanged();
+    void showExportChanged();
+    void exportIncludesMusicChanged();
+    void exportIncludesLogoChanged();
+    void isExportingChanged();
+    void exportPhaseChanged();
+    void exportURLChanged();
+    void inspectorTabChanged();
+    void workspaceChanged();
+    void timelineCardWidthChanged();
+    void isBuildingPreviewChanged();
+    void previewPosterChanged();
+    void previewAspectChanged();
+    void statusMessageChanged();
+    void currentTimeChanged();
+    void currentSlideChanged();
+    void isPlayingChanged();
+    // Once per operation that changed the edit state, after it.
+    void editStateModified();
+
+  protected:
+    // Everything one operation does between its start and its end counts as one change.
+    class ChangeScope {
+      public:
+        explicit ChangeScope(AppModel& model);
+        ~ChangeScope();
+        ChangeScope(const ChangeScope&) = delete;
+        ChangeScope& operator=(const ChangeScope&) = delete;
+
+      private:
+        AppModel& m_model;
+    };
+
+    // What an assignment may have touched; checked when the outermost change ends.
+    enum Touches : unsigned { touchesNothing = 0, touchesEditState = 1, touchesPreviewKey = 2 };
+
+    // Stores value and notifies when it differs from the field; records what it touched.
+    template <class T>
+    bool assign(T& field, T value, void (AppModel::*notify)(), unsigned touches = touchesNothing) {
+        if (field == value) return false;
+        field = std::move(value);
+        m_touched |= touches;
+        emit(this->*notify)();
+        return true;
+    }
+
+    void assertMainThread() const;
+    // The preview project's timeline, for the playhead operations.
+    slideengine::Project previewProject() const { return makeProject(); }
+
+    // The undo recorder: called once per operation whose edit state changed.
+    void editStateChanged(const EditState& from, const EditState& to);
+
+    const ModelEnvironment m_env;
+
+  private:
+    void finishChange();
+    void onPlayerTick();
+    // The slide under a time of the preview timeline, with the transition midpoint rule.
+    std::optional<int> slideIndexAt(double seconds) const;
+
+    // Change tracking.
+    int m_changeDepth = 0;
+    unsigned m_touched = touchesNothing;
+    EditState m_lastEditState;
+    PreviewKey m_lastPreviewKey;
+
+    std::vector<SlideItem> m_items;
+    std::optional<Uuid> m_selectedID;
+    std::set<Uuid> m_selectedIDs;
+    std::optional<std::string> m_projectURL;
+    std::optional<EditState> m_savedState;
+    std::vector<EditState> m_undoStack;
+    std::vector<EditState> m_redoStack;
+    std::optional<Clock::TimePoint> m_lastUndoRecord; // none: the distant past
+    bool m_suppressUndoRecord = false;
+    Scheduler::Handle m_autosaveTask;
+    bool m_autosaveEnabled = true;
+    std::optional<std::string> m_browserFolder;
+    std::vector<slideengine::ImageInfo> m_browserImages;
+    bool m_isLoadingBrowser = false;
+    std::string m_presetID;
+    AspectRatio m_aspect = AspectRatio::landscape;
+    double m_slideDuration = 0;
+    double m_transitionDuration = 0;
+    bool m_fitMusic = false;
+    std::optional<std::string> m_musicURL;
+    std::optional<double> m_musicDuration;
+    std::vector<float> m_waveform;
+    MusicOptions m_musicOptions;
+    std::uint64_t m_seed = 1;
+    std::optional<slideengine::LogoOverlay> m_logo;
+    ExportQuality m_exportQuality = ExportQuality::hd;
+    slideengine::VideoCodec m_codec = slideengine::VideoCodec::h264;
+    std::int64_t m_exportFPS = 30;
+    double m_exportRate = 1.0;
+    bool m_showExport = false;
+    bool m_exportIncludesMusic = true;
+    bool m_exportIncludesLogo = true;
+    bool m_isExporting = false;
+    QString m_exportPhase;
+    std::optional<std::string> m_exportURL;
+    InspectorTab m_inspectorTab = InspectorTab::project;
+    Workspace m_workspace = Workspace::edit;
+    double m_timelineCardWidth = 144;
+    bool m_isBuildingPreview = false;
+    QImage m_previewPoster;
+    double m_previewAspect = 16.0 / 9.0;
+    std::optional<int> m_pendingTransitionPreview;
+    Scheduler::Handle m_transitionPreviewTask;
+    std::optional<QString> m_statusMessage;
+    double m_currentTime = 0;
+    std::optional<int> m_currentSlide;
+    bool m_isPlaying = false;
+    Scheduler::Handle m_previewTask;
+    int m_previewGeneration = 0;
+    Scheduler::Handle m_musicTask;
+    Uuid m_browserLoadID;
+};
+
+} // namespace velmora

@@ -1,0 +1,21 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The services the application model uses instead of reaching for globals. The
+// application builds the real ones, each test builds exactly what it needs. Every
+// service must outlive the model.
+#pragma once
+
+#include "app/model/Clock.h"
+#include "app/model/Desktop.h"
+#include "app/model/Player.h"
+#include "app/model/Scheduler.h"
+
+namespace velmora {
+
+struct ModelEnvironment {
+    Desktop& desktop;
+    Clock& clock;
+    Scheduler& scheduler;
+    Player& player;
+};
+
+} // namespace velmora
