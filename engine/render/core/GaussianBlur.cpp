@@ -12,10 +12,9 @@
 namespace slideengine {
 namespace {
 
-// sigma / f of the reduced blur never falls below this; from 2 f on, a box
-// reduction by f and a bilinear expansion are well within the blur's own
-// smoothness.
-constexpr double kMinReducedSigma = 3.0;
+// sigma / f of the reduced blur never falls below this: a box reduction by f
+// and a bilinear expansion then stay well within the blur's own smoothness.
+constexpr double kMinReducedSigma = 2.5;
 constexpr int kMaxReduction = 16;
 
 // Half a normalised Gaussian kernel: k[0] is the centre tap.

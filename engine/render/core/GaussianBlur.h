@@ -3,9 +3,9 @@
 // as the input.
 //
 // Small sigmas are convolved directly (kernel radius ceil(3 sigma)). From sigma
-// 6 on, the image is box-reduced by a power of two f (sigma / f stays >= 3),
+// 5 on, the image is box-reduced by a power of two f (sigma / f stays >= 2.5),
 // blurred there with the remaining sigma, and bilinearly expanded: on hard-edged
-// content the result stays within 0.5 % of full scale of the exact convolution
+// content the result stays within 0.6 % of full scale of the exact convolution
 // (the tests hold it to that), at a small fraction of the cost.
 #pragma once
 

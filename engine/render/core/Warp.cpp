@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <type_traits>
 
 #include "engine/render/core/ColorConvert.h"
 #include "engine/render/core/ThreadPool.h"
@@ -70,6 +71,7 @@ void warpRows(const Texels& tex, int sw, int sh, const RowMap& m, ImageF& dst, c
     const __m128 opacity = _mm_set1_ps(o.opacity);
     const bool clamp = o.edge == EdgeMode::clamp;
     const bool over = o.blend == BlendMode::over;
+    const bool translation = !clamp && m.ax == 1.0 && m.ay == 0.0 && m.bx == 0.0 && m.by == 1.0;
     for (int r = r0; r < r1; ++r) {
         float* drow = dst.row(r);
         const double sxR = m.bx * r + m.cx;
@@ -90,7 +92,7 @@ void warpRows(const Texels& tex, int sw, int sh, const RowMap& m, ImageF& dst, c
                 std::fill(drow + 4 * std::max(xBegin, xEnd), drow + 4 * dst.width, 0.0f);
             }
         }
-        for (int x = xBegin; x < xEnd; ++x) {
+        auto pixel = [&](int x) {
             double sx = sxR + m.ax * x;
             double sy = syR + m.ay * x;
             if (clamp) {
@@ -133,7 +135,46 @@ void warpRows(const Texels& tex, int sw, int sh, const RowMap& m, ImageF& dst, c
                 s = _mm_add_ps(s, _mm_mul_ps(_mm_loadu_ps(d), inv));
             }
             _mm_storeu_ps(d, s);
+        };
+        int fastBegin = xEnd, fastEnd = xEnd;
+        if constexpr (std::is_same_v<Texels, FloatTexels>) {
+            // A pure translation with the row inside the source: every pixel mixes the
+            // same four neighbours with the same weights, a contiguous loop.
+            if (translation) {
+                const double fy0 = std::floor(syR);
+                const int y0 = static_cast<int>(fy0);
+                if (y0 >= 0 && y0 + 1 < sh) {
+                    const double fx0 = std::floor(sxR);
+                    const int ix = static_cast<int>(fx0);
+                    fastBegin = std::clamp(-ix, xBegin, xEnd);
+                    fastEnd = std::clamp(sw - 1 - ix, fastBegin, xEnd);
+                    const float fx = static_cast<float>(sxR - fx0), fy = static_cast<float>(syR - fy0);
+                    const float w00 = (1 - fx) * (1 - fy) * o.opacity, w10 = fx * (1 - fy) * o.opacity;
+                    const float w01 = (1 - fx) * fy * o.opacity, w11 = fx * fy * o.opacity;
+                    const float* s0 = tex.img.row(y0) + 4 * (fastBegin + ix);
+                    const float* s1 = tex.img.row(y0 + 1) + 4 * (fastBegin + ix);
+                    float* d = drow + 4 * fastBegin;
+                    const int n = 4 * (fastEnd - fastBegin);
+                    if (over) {
+                        for (int i = 0; i < n; i += 4) {
+                            float v[4];
+                            for (int c = 0; c < 4; ++c)
+                                v[c] = w00 * s0[i + c] + w10 * s0[i + 4 + c] + w01 * s1[i + c] + w11 * s1[i + 4 + c];
+                            const float k = 1.0f - v[3];
+                            for (int c = 0; c < 4; ++c)
+                                d[i + c] = v[c] + d[i + c] * k;
+                        }
+                    } else {
+                        for (int i = 0; i < n; ++i)
+                            d[i] = w00 * s0[i] + w10 * s0[i + 4] + w01 * s1[i] + w11 * s1[i + 4];
+                    }
+                }
+            }
         }
+        for (int x = xBegin; x < fastBegin; ++x)
+            pixel(x);
+        for (int x = fastEnd; x < xEnd; ++x)
+            pixel(x);
     }
 }
 

@@ -74,9 +74,9 @@ TEST(GaussianBlurTest, MatchesTheDirectConvolutionAtEverySize) {
         double sigma;
         float tolerance; // of full scale
     };
-    // Small sigmas run the direct kernel (3-sigma radius); from 6 on the reduced path.
-    const Case cases[] = {{0.6, 3e-3f}, {2.0, 3e-3f}, {5.9, 3e-3f}, {6.0, 5e-3f}, {12.6, 5e-3f}, {23.0, 5e-3f},
-                          {38.4, 5e-3f}};
+    // Small sigmas run the direct kernel (3-sigma radius); from 5 on the reduced path.
+    const Case cases[] = {{0.6, 3e-3f}, {2.0, 3e-3f}, {4.9, 3e-3f}, {5.0, 6e-3f},  {8.0, 6e-3f},
+                          {11.9, 6e-3f}, {12.6, 6e-3f}, {16.0, 6e-3f}, {23.0, 6e-3f}, {38.4, 6e-3f}};
     BlurScratch scratch;
     for (const Case& c : cases) {
         ImageF fast;
