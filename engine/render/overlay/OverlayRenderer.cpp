@@ -49,6 +49,64 @@ Image8 wipeCrop(const Image8& src, double fraction)
     return out;
 }
 
+// Source-over of src with its lower-left corner on a whole pixel (x, y) of dst:
+// the resting case of every layer and the logo. It gives exactly what the
+// image core's warp gives for a whole-pixel translation, but works only on the
+// rows the bitmap covers, so they are spread over the whole pool.
+float texel(const float* p, int c, const float*) { return p[c]; }
+float texel(const std::uint8_t* p, int c, const float* lut)
+{
+    return c == 3 ? p[3] * (1.0f / 255.0f) : lut[p[c]] * (p[3] * (1.0f / 255.0f));
+}
+
+template <class Image>
+void blitOver(const Image& src, int x, int y, float opacity, ImageF& dst, ThreadPool& pool)
+{
+    const int top = dst.height - (y + src.height); // dst row of src's top row
+    const int r0 = std::max(0, -top);
+    const int r1 = std::min(src.height, dst.height - top);
+    const int c0 = std::max(0, -x);
+    const int c1 = std::min(src.width, dst.width - x);
+    if (r0 >= r1 || c0 >= c1)
+        return;
+    const float* lut = srgbDecodeTable();
+    pool.parallelFor(
+        r1 - r0,
+        [&](int begin, int end) {
+            for (int r = r0 + begin; r < r0 + end; ++r) {
+                const auto* s = src.row(r);
+                float* d = dst.row(top + r) + 4 * x;
+                for (int c = c0; c < c1; ++c) {
+                    const auto* p = s + 4 * c;
+                    float v[4] = {texel(p, 0, lut), texel(p, 1, lut), texel(p, 2, lut), texel(p, 3, lut)};
+                    if (opacity != 1.0f)
+                        for (float& k : v)
+                            k *= opacity;
+                    if (v[3] == 0.0f && v[0] == 0.0f && v[1] == 0.0f && v[2] == 0.0f)
+                        continue;
+                    float* q = d + 4 * c;
+                    const float inv = 1.0f - v[3];
+                    for (int k = 0; k < 4; ++k)
+                        q[k] = v[k] + q[k] * inv;
+                }
+            }
+        },
+        8);
+}
+
+// Draws src under transform over dst: a whole-pixel move is a plain blit,
+// anything else is resampled by the image core.
+template <class Image>
+void place(const Image& src, const AffineTransform& t, ImageF& dst, ThreadPool& pool, float opacity)
+{
+    if (t.a == 1 && t.d == 1 && t.b == 0 && t.c == 0 && t.tx == std::floor(t.tx) && t.ty == std::floor(t.ty)
+        && std::abs(t.tx) < 1e8 && std::abs(t.ty) < 1e8) {
+        blitOver(src, static_cast<int>(t.tx), static_cast<int>(t.ty), opacity, dst, pool);
+        return;
+    }
+    drawTransformed(src, t, dst, pool, WarpOptions{EdgeMode::transparent, BlendMode::over, opacity});
+}
+
 std::optional<OverlayRenderer::PlacedLogo> makeLogo(const LogoOverlay& logo, int W, int H, ThreadPool& pool)
 {
     const double lh = std::max(std::min(logo.size, 1.0) * H, 8.0);
@@ -188,13 +246,13 @@ void OverlayRenderer::drawText(const Active& active, const TextFrameState& state
         toLinear(bitmap->image, linear, pool);
         ImageF blurred;
         gaussianBlur(linear, blurred, state.blurSigma, EdgeMode::clamp, pool);
-        drawTransformed(blurred, transform, frame, pool, options);
+        place(blurred, transform, frame, pool, options.opacity);
     } else if (state.wipeFraction < 1.0) {
         if (state.wipeFraction <= 0.0)
             return;
-        drawTransformed(wipeCrop(bitmap->image, state.wipeFraction), transform, frame, pool, options);
+        place(wipeCrop(bitmap->image, state.wipeFraction), transform, frame, pool, options.opacity);
     } else {
-        drawTransformed(bitmap->image, transform, frame, pool, options);
+        place(bitmap->image, transform, frame, pool, options.opacity);
     }
 }
 
@@ -209,7 +267,7 @@ void OverlayRenderer::apply(ImageF& frame, double t, ThreadPool& pool) const
             drawText(active, *state, frame, pool);
     }
     if (m_logo)
-        drawTransformed(m_logo->image, AffineTransform::translation(m_logo->x, m_logo->y), frame, pool);
+        blitOver(m_logo->image, m_logo->x, m_logo->y, 1.0f, frame, pool);
 }
 
 } // namespace slideengine

@@ -1,6 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "engine/render/overlay/TextRasterizer.h"
 
+#include "engine/render/core/GaussianBlur.h"
+#include "engine/render/core/ThreadPool.h"
+#include "engine/render/core/Warp.h"
 #include "engine/render/overlay/PangoCairo.h"
 
 #include <fontconfig/fontconfig.h>
@@ -88,48 +91,27 @@ std::string lower(std::string s)
     return s;
 }
 
-// Separable Gaussian blur of one 8-bit plane, edges clamped. The shadow is the
-// only user and its plane has transparent borders, so clamping costs nothing.
+// Gaussian blur of one 8-bit plane through the image core. The plane is the
+// shadow's alpha and has transparent borders, so the edge mode does not matter.
 void blurPlane(std::uint8_t* data, int width, int height, int stride, double sigma)
 {
     if (sigma <= 0.0 || width <= 0 || height <= 0)
         return;
-    const int radius = std::max(1, static_cast<int>(std::ceil(3.0 * sigma)));
-    std::vector<float> kernel(static_cast<std::size_t>(2 * radius + 1));
-    float sum = 0;
-    for (int i = -radius; i <= radius; ++i) {
-        kernel[static_cast<std::size_t>(i + radius)] = static_cast<float>(std::exp(-0.5 * i * i / (sigma * sigma)));
-        sum += kernel[static_cast<std::size_t>(i + radius)];
-    }
-    for (float& k : kernel)
-        k /= sum;
-
-    std::vector<float> plane(static_cast<std::size_t>(width) * height);
-    std::vector<float> line(static_cast<std::size_t>(std::max(width, height)));
-    for (int y = 0; y < height; ++y)
-        for (int x = 0; x < width; ++x)
-            plane[static_cast<std::size_t>(y) * width + x] = data[static_cast<std::size_t>(y) * stride + x];
+    ImageF plane(width, height);
     for (int y = 0; y < height; ++y) {
-        float* row = plane.data() + static_cast<std::size_t>(y) * width;
-        for (int x = 0; x < width; ++x) {
-            float acc = 0;
-            for (int k = -radius; k <= radius; ++k)
-                acc += kernel[static_cast<std::size_t>(k + radius)] * row[std::clamp(x + k, 0, width - 1)];
-            line[static_cast<std::size_t>(x)] = acc;
-        }
-        std::copy_n(line.data(), width, row);
+        const std::uint8_t* src = data + static_cast<std::size_t>(y) * stride;
+        float* dst = plane.row(y);
+        for (int x = 0; x < width; ++x)
+            dst[4 * x + 3] = src[x] * (1.0f / 255.0f);
     }
-    for (int x = 0; x < width; ++x) {
-        for (int y = 0; y < height; ++y) {
-            float acc = 0;
-            for (int k = -radius; k <= radius; ++k)
-                acc += kernel[static_cast<std::size_t>(k + radius)]
-                    * plane[static_cast<std::size_t>(std::clamp(y + k, 0, height - 1)) * width + x];
-            line[static_cast<std::size_t>(y)] = acc;
-        }
-        for (int y = 0; y < height; ++y)
-            data[static_cast<std::size_t>(y) * stride + x]
-                = static_cast<std::uint8_t>(std::clamp(std::lround(line[static_cast<std::size_t>(y)]), 0L, 255L));
+    ImageF blurred;
+    ThreadPool serial(1); // the rasteriser runs on whichever thread missed the cache
+    gaussianBlur(plane, blurred, sigma, EdgeMode::transparent, serial);
+    for (int y = 0; y < height; ++y) {
+        const float* src = blurred.row(y);
+        std::uint8_t* dst = data + static_cast<std::size_t>(y) * stride;
+        for (int x = 0; x < width; ++x)
+            dst[x] = static_cast<std::uint8_t>(std::clamp(std::lround(src[4 * x + 3] * 255.0f), 0L, 255L));
     }
 }
 
