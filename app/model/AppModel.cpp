@@ -188,6 +188,7 @@ void AppModel::setMusic(std::optional<std::string> url) {
     assign(m_musicURL, std::move(url), &AppModel::musicURLChanged, kEditAndPreview);
     assign(m_musicDuration, std::optional<double>{}, &AppModel::musicDurationChanged, touchesPreviewKey);
     assign(m_waveform, std::vector<float>{}, &AppModel::waveformChanged);
+    assign(m_musicDetail, std::optional<slideengine::Waveform::Detail>{}, &AppModel::musicDetailChanged);
     m_musicTask.reset();
     if (removed) assign(m_fitMusic, false, &AppModel::fitMusicChanged, kEditAndPreview);
 }
@@ -200,6 +201,11 @@ void AppModel::setMusicDuration(std::optional<double> seconds) {
 void AppModel::setWaveform(std::vector<float> peaks) {
     ChangeScope scope(*this);
     assign(m_waveform, std::move(peaks), &AppModel::waveformChanged);
+}
+
+void AppModel::setMusicDetail(std::optional<slideengine::Waveform::Detail> detail) {
+    ChangeScope scope(*this);
+    assign(m_musicDetail, std::move(detail), &AppModel::musicDetailChanged);
 }
 
 void AppModel::setShowExport(bool show) {
@@ -220,6 +226,12 @@ void AppModel::setExportIncludesLogo(bool include) {
 void AppModel::setIsExporting(bool exporting) {
     ChangeScope scope(*this);
     assign(m_isExporting, exporting, &AppModel::isExportingChanged);
+}
+
+void AppModel::setExportProgress(std::optional<slideengine::RenderProgress> progress) {
+    ChangeScope scope(*this);
+    m_exportProgress = std::move(progress);
+    emit exportProgressChanged();
 }
 
 void AppModel::setExportPhase(const QString& phase) {

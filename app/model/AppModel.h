@@ -46,6 +46,8 @@
 #include "engine/model/RenderSettings.h"
 #include "engine/model/TextLayer.h"
 #include "engine/model/VideoCodec.h"
+#include "engine/render/RenderProgress.h"
+#include "engine/support/Waveform.h"
 #include "engine/util/Uuid.h"
 
 namespace velmora {
@@ -135,6 +137,8 @@ class AppModel : public QObject {
     void setMusicDuration(std::optional<double> seconds);
     const std::vector<float>& waveform() const { return m_waveform; }
     void setWaveform(std::vector<float> peaks);
+    const std::optional<slideengine::Waveform::Detail>& musicDetail() const { return m_musicDetail; }
+    void setMusicDetail(std::optional<slideengine::Waveform::Detail> detail);
 
     // ---- Export ----
     bool showExport() const { return m_showExport; }
@@ -145,6 +149,9 @@ class AppModel : public QObject {
     void setExportIncludesLogo(bool include);
     bool isExporting() const { return m_isExporting; }
     void setIsExporting(bool exporting);
+    // Progress of the running export. The record has no equality: every assignment notifies.
+    const std::optional<slideengine::RenderProgress>& exportProgress() const { return m_exportProgress; }
+    void setExportProgress(std::optional<slideengine::RenderProgress> progress);
     const QString& exportPhase() const { return m_exportPhase; }
     void setExportPhase(const QString& phase);
     const std::optional<std::string>& exportURL() const { return m_exportURL; }
@@ -255,6 +262,7 @@ class AppModel : public QObject {
     void musicURLChanged();
     void musicDurationChanged();
     void waveformChanged();
+    void musicDetailChanged();
     void musicOptionsChanged();
     void seedChanged();
     void logoChanged();
@@ -266,6 +274,7 @@ class AppModel : public QObject {
     void exportIncludesMusicChanged();
     void exportIncludesLogoChanged();
     void isExportingChanged();
+    void exportProgressChanged();
     void exportPhaseChanged();
     void exportURLChanged();
     void inspectorTabChanged();
@@ -350,6 +359,7 @@ class AppModel : public QObject {
     std::optional<std::string> m_musicURL;
     std::optional<double> m_musicDuration;
     std::vector<float> m_waveform;
+    std::optional<slideengine::Waveform::Detail> m_musicDetail;
     MusicOptions m_musicOptions;
     std::uint64_t m_seed = 1;
     std::optional<slideengine::LogoOverlay> m_logo;
@@ -361,6 +371,7 @@ class AppModel : public QObject {
     bool m_exportIncludesMusic = true;
     bool m_exportIncludesLogo = true;
     bool m_isExporting = false;
+    std::optional<slideengine::RenderProgress> m_exportProgress;
     QString m_exportPhase;
     std::optional<std::string> m_exportURL;
     InspectorTab m_inspectorTab = InspectorTab::project;

@@ -6,6 +6,7 @@
 #include <QFileInfo>
 
 #include "app/model/AppModel.h"
+#include "engine/image/ImageLoader.h"
 #include "engine/util/FileUrl.h"
 
 namespace velmora {
@@ -72,6 +73,27 @@ void AppModel::removeAll() {
     setItems({});
     setSelectedID(std::nullopt);
     setSelectedIDs({});
+}
+
+void AppModel::sort(slideengine::ImageOrder order) {
+    ChangeScope scope(*this);
+    std::vector<slideengine::ImageInfo> photos;
+    photos.reserve(m_items.size());
+    for (const auto& item : m_items)
+        photos.push_back(item.info);
+    // Each sorted photo takes the first remaining slide of that photo, so slides of the
+    // same photo keep their order and every slide keeps its id and settings.
+    std::vector<SlideItem> remaining = m_items;
+    std::vector<SlideItem> sorted;
+    sorted.reserve(m_items.size());
+    for (const auto& info : slideengine::ImageLoader::sorted(std::move(photos), order)) {
+        const auto match = std::find_if(remaining.begin(), remaining.end(),
+                                        [&](const SlideItem& item) { return item.info == info; });
+        if (match == remaining.end()) continue;
+        sorted.push_back(std::move(*match));
+        remaining.erase(match);
+    }
+    setItems(std::move(sorted));
 }
 
 void AppModel::updateSelected(const SlideChange& change) {

@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include <QSignalSpy>
+#include <QStringList>
 #include <QTest>
 
+#include "engine/image/ImageOrder.h"
 #include "tests/app/support/LetteredTimeline.h"
 #include "tests/app/support/TestPrinters.h"
 
@@ -9,6 +11,7 @@ using namespace velmora;
 using slideengine::TransitionKind;
 using slideengine::Uuid;
 using velmora::test::LetteredTimeline;
+using velmora::test::ModelFixture;
 
 namespace {
 
@@ -226,6 +229,58 @@ class SlideEditingTest : public QObject {
         timeline.model().update(timeline.id(QStringLiteral("B")),
                                 [](SlideItem& item) { item.motion = MotionChoice::zoomOut; });
         QCOMPARE(edits.count(), 1);
+    }
+
+    void sortsByPhotoKeepingEachSlide_data() {
+        QTest::addColumn<QString>("order");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("by name, digit runs by value") << "name"
+                                                      << "a2 a10 b b* c";
+        QTest::newRow("by date, undated first in name order") << "date"
+                                                              << "a2 a10 c b b*";
+    }
+    void sortsByPhotoKeepingEachSlide() {
+        QFETCH(QString, order);
+        QFETCH(QString, expected);
+        ModelFixture fixture;
+        AppModel& model = fixture.model();
+        auto dated = [](const std::string& name, std::optional<double> capture, std::optional<double> file) {
+            auto info = test::photo(name);
+            info.captureDate = capture;
+            info.fileDate = file;
+            return info;
+        };
+        // b appears twice; the second b has settings of its own and a text layer.
+        SlideItem b = SlideItem::make(dated("b.jpg", 300.0, 50.0));
+        SlideItem bTwin = SlideItem::make(b.info);
+        bTwin.motion = MotionChoice::still;
+        bTwin.texts.push_back(slideengine::TextLayer::caption("twin"));
+        // The first of two equal photos in the old order comes first in the new one.
+        model.setItems({b, SlideItem::make(dated("c.jpg", std::nullopt, 100.0)), bTwin,
+                        SlideItem::make(dated("a10.jpg", std::nullopt, std::nullopt)),
+                        SlideItem::make(dated("a2.jpg", std::nullopt, std::nullopt))});
+        model.setSelectedID(bTwin.id);
+
+        const auto imageOrder = *slideengine::imageOrderFromRawValue(order.toStdString());
+        model.sort(imageOrder);
+        auto describe = [&] {
+            QStringList names;
+            for (const auto& item : model.items()) {
+                QString name = QString::fromStdString(item.info.url.substr(item.info.url.rfind('/') + 1));
+                name.chop(4);
+                names << name + (item.id == bTwin.id ? QStringLiteral("*") : QString());
+            }
+            return names.join(QLatin1Char(' '));
+        };
+        QCOMPARE(describe(), expected);
+        const auto twin = std::find_if(model.items().begin(), model.items().end(),
+                                       [&](const SlideItem& item) { return item.id == bTwin.id; });
+        QCOMPARE(*twin, bTwin);
+        QCOMPARE(model.selectedID(), std::optional(bTwin.id));
+        // Sorting again changes nothing.
+        QSignalSpy items(&model, &AppModel::itemsChanged);
+        model.sort(imageOrder);
+        QCOMPARE(items.count(), 0);
     }
 
     void editsTheFirstOfTwoSlidesWithTheSameId() {
