@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "engine/render/VideoWriter.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <condition_variable>
@@ -13,7 +14,8 @@
 #include <vector>
 
 #include "engine/SlideEngineError.h"
-#include "engine/media/Bt709Converter.h"
+#include "engine/render/core/ColorConvert.h"
+#include "engine/render/core/ThreadPool.h"
 #include "engine/media/VideoEncoder.h"
 
 namespace slideengine {
@@ -75,7 +77,8 @@ public:
 
 private:
     void run() {
-        Bt709Converter converter;
+        // The conversion's own threads: the renderer's pool is busy drawing the next frame.
+        ThreadPool pool(std::clamp(std::thread::hardware_concurrency(), 1u, 8u));
         const RenderSettings& s = m_source.settings;
         for (std::int64_t i = 0; i < m_frames; ++i) {
             Slot* slot;
@@ -95,8 +98,10 @@ private:
                 ff::check(av_frame_make_writable(slot->frame.get()), "av_frame_make_writable",
                           "frame " + std::to_string(i));
                 AVFrame* f = slot->frame.get();
-                converter.convert(slot->image, YCbCrPlanes{f->data[0], f->linesize[0], f->data[1], f->linesize[1],
-                                                           f->data[2], f->linesize[2]});
+                toYCbCr420Bt709(slot->image,
+                                YCbCrPlanes{f->data[0], f->linesize[0], f->data[1], f->linesize[1], f->data[2],
+                                            f->linesize[2]},
+                                pool);
             } catch (...) {
                 std::lock_guard lock(m_mutex);
                 m_error = std::current_exception();
