@@ -16,6 +16,8 @@ extern "C" {
 #include <limits>
 #include <stdexcept>
 
+#include "engine/render/VideoWriter.h"
+
 namespace velmora::test {
 
 namespace {
@@ -87,6 +89,38 @@ std::vector<PacketInfo> probePackets(const std::filesystem::path& file, const st
         packets.push_back(info);
     }
     return packets;
+}
+
+std::vector<std::string> packetHashes(const std::filesystem::path& file, const std::string& stream) {
+    const auto j = nlohmann::json::parse(run({"ffprobe", "-v", "error", "-print_format", "json", "-select_streams",
+                                              stream, "-show_data_hash", "md5", "-show_entries",
+                                              "packet=pts,dts,data_hash", file.string()}));
+    std::vector<std::string> out;
+    for (const auto& p : j.at("packets"))
+        out.push_back(std::to_string(p.value("pts", 0LL)) + " " + std::to_string(p.value("dts", 0LL)) + " " +
+                      p.value("data_hash", std::string()));
+    return out;
+}
+
+void writeTestVideo(const std::filesystem::path& file, double seconds, int fps, int width, int height, bool hevc) {
+    slideengine::RenderSettings s;
+    s.width = width;
+    s.height = height;
+    s.fps = fps;
+    s.codec = hevc ? slideengine::VideoCodec::hevc : slideengine::VideoCodec::h264;
+    slideengine::VideoWriter writer({s, seconds, [width, height](double t) {
+                                         slideengine::ImageF img(width, height);
+                                         for (int y = 0; y < height; ++y)
+                                             for (int x = 0; x < width; ++x) {
+                                                 float* p = img.row(y) + x * 4;
+                                                 p[0] = static_cast<float>(std::fmod(x / double(width) + t, 1.0));
+                                                 p[1] = static_cast<float>(y) / height;
+                                                 p[2] = 0.3f;
+                                                 p[3] = 1.0f;
+                                             }
+                                         return img;
+                                     }});
+    writer.write(file, [] { return false; }, [](const slideengine::RenderProgress&) {});
 }
 
 std::vector<std::string> topLevelBoxes(const std::filesystem::path& file) {

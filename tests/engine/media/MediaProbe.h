@@ -26,6 +26,13 @@ struct PacketInfo {
 // The packets of one stream ("v:0", "a:0") in file order.
 std::vector<PacketInfo> probePackets(const std::filesystem::path& file, const std::string& stream);
 
+// Per packet of one stream: "pts dts md5-of-data", in file order.
+std::vector<std::string> packetHashes(const std::filesystem::path& file, const std::string& stream);
+
+// A silent test video of a moving gradient, written with the engine's VideoWriter.
+void writeTestVideo(const std::filesystem::path& file, double seconds, int fps = 30, int width = 64, int height = 48,
+                    bool hevc = false);
+
 // Names of the top-level MP4 boxes in file order ("ftyp", "moov", "mdat", ...).
 std::vector<std::string> topLevelBoxes(const std::filesystem::path& file);
 
