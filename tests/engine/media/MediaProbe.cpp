@@ -13,6 +13,7 @@ extern "C" {
 #include <cmath>
 #include <cstdio>
 #include <fstream>
+#include <iterator>
 #include <limits>
 #include <stdexcept>
 
@@ -121,6 +122,32 @@ void writeTestVideo(const std::filesystem::path& file, double seconds, int fps, 
                                          return img;
                                      }});
     writer.write(file, [] { return false; }, [](const slideengine::RenderProgress&) {});
+}
+
+PngMean pngMean(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const AVCodec* codec = avcodec_find_decoder(AV_CODEC_ID_PNG);
+    AVCodecContext* dec = avcodec_alloc_context3(codec);
+    avcodec_open2(dec, codec, nullptr);
+    AVPacket* pkt = av_packet_alloc();
+    av_new_packet(pkt, static_cast<int>(bytes.size()));
+    std::copy(bytes.begin(), bytes.end(), pkt->data);
+    AVFrame* f = av_frame_alloc();
+    PngMean out;
+    if (avcodec_send_packet(dec, pkt) >= 0 && avcodec_receive_frame(dec, f) >= 0 && f->format == AV_PIX_FMT_RGB24) {
+        out.width = f->width;
+        out.height = f->height;
+        double sum = 0;
+        for (int y = 0; y < f->height; ++y)
+            for (int x = 0; x < f->width * 3; ++x) sum += f->data[0][y * f->linesize[0] + x];
+        out.mean = sum / (3.0 * f->width * f->height);
+    }
+    av_frame_free(&f);
+    av_packet_free(&pkt);
+    avcodec_free_context(&dec);
+    if (out.width == 0) throw std::runtime_error("cannot decode " + file.string());
+    return out;
 }
 
 std::vector<std::string> topLevelBoxes(const std::filesystem::path& file) {

@@ -33,6 +33,14 @@ std::vector<std::string> packetHashes(const std::filesystem::path& file, const s
 void writeTestVideo(const std::filesystem::path& file, double seconds, int fps = 30, int width = 64, int height = 48,
                     bool hevc = false);
 
+// The mean of R, G and B (0-255) of a PNG file, decoded with libavcodec, and its size.
+struct PngMean {
+    int width = 0;
+    int height = 0;
+    double mean = 0;
+};
+PngMean pngMean(const std::filesystem::path& file);
+
 // Names of the top-level MP4 boxes in file order ("ftyp", "moov", "mdat", ...).
 std::vector<std::string> topLevelBoxes(const std::filesystem::path& file);
 
