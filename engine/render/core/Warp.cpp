@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <type_traits>
+#include <vector>
 
 #include "engine/render/core/ColorConvert.h"
 #include "engine/render/core/ThreadPool.h"
@@ -66,8 +67,33 @@ void narrow(double s0, double step, double minV, double maxV, double& lo, double
     hi = std::min(hi, b);
 }
 
+// For maps without rotation or shear the source column depends on the
+// destination column alone: its texel index and weight are tabulated once.
+struct ColumnTable {
+    std::vector<int> x0;   // left texel, or -1 where the pixel needs the edge path
+    std::vector<float> fx; // weight of the right texel
+};
+
+ColumnTable makeColumnTable(const RowMap& m, int sw, int dstW, bool clamp) {
+    ColumnTable t;
+    t.x0.resize(dstW);
+    t.fx.resize(dstW);
+    for (int x = 0; x < dstW; ++x) {
+        double sx = m.ax * x + m.cx;
+        if (clamp)
+            sx = std::clamp(sx, 0.0, double(sw - 1));
+        const double f0 = std::floor(sx);
+        const int x0 = static_cast<int>(std::clamp(f0, -2.0, double(sw)));
+        const bool inside = x0 >= 0 && x0 + 1 < sw;
+        t.x0[x] = inside ? x0 : -1;
+        t.fx[x] = static_cast<float>(sx - f0);
+    }
+    return t;
+}
+
 template <class Texels>
-void warpRows(const Texels& tex, int sw, int sh, const RowMap& m, ImageF& dst, const WarpOptions& o, int r0, int r1) {
+void warpRows(const Texels& tex, int sw, int sh, const RowMap& m, ImageF& dst, const WarpOptions& o, int r0, int r1,
+              const ColumnTable* columns) {
     const __m128 opacity = _mm_set1_ps(o.opacity);
     const bool clamp = o.edge == EdgeMode::clamp;
     const bool over = o.blend == BlendMode::over;
@@ -171,6 +197,38 @@ void warpRows(const Texels& tex, int sw, int sh, const RowMap& m, ImageF& dst, c
                 }
             }
         }
+        if (columns && fastBegin == xEnd) {
+            double sy = syR;
+            if (clamp)
+                sy = std::clamp(sy, 0.0, double(sh - 1));
+            const double fy0 = std::floor(sy);
+            const int y0 = static_cast<int>(fy0);
+            if (y0 >= 0 && y0 + 1 < sh) {
+                const __m128 vfy = _mm_set1_ps(static_cast<float>(sy - fy0));
+                for (int x = xBegin; x < xEnd; ++x) {
+                    const int x0 = columns->x0[x];
+                    if (x0 < 0) {
+                        pixel(x);
+                        continue;
+                    }
+                    const __m128 t00 = tex.load(x0, y0), t10 = tex.load(x0 + 1, y0);
+                    const __m128 t01 = tex.load(x0, y0 + 1), t11 = tex.load(x0 + 1, y0 + 1);
+                    const __m128 vfx = _mm_set1_ps(columns->fx[x]);
+                    const __m128 top = _mm_add_ps(t00, _mm_mul_ps(_mm_sub_ps(t10, t00), vfx));
+                    const __m128 bot = _mm_add_ps(t01, _mm_mul_ps(_mm_sub_ps(t11, t01), vfx));
+                    __m128 v = _mm_add_ps(top, _mm_mul_ps(_mm_sub_ps(bot, top), vfy));
+                    if (o.opacity != 1.0f)
+                        v = _mm_mul_ps(v, opacity);
+                    float* d = drow + 4 * x;
+                    if (over) {
+                        const __m128 inv = _mm_sub_ps(_mm_set1_ps(1.0f), _mm_shuffle_ps(v, v, _MM_SHUFFLE(3, 3, 3, 3)));
+                        v = _mm_add_ps(v, _mm_mul_ps(_mm_loadu_ps(d), inv));
+                    }
+                    _mm_storeu_ps(d, v);
+                }
+                continue;
+            }
+        }
         for (int x = xBegin; x < fastBegin; ++x)
             pixel(x);
         for (int x = fastEnd; x < xEnd; ++x)
@@ -190,8 +248,13 @@ void warp(const Texels& tex, int sw, int sh, const AffineTransform& t, ImageF& d
         return;
     }
     const RowMap m = makeRowMap(t, sh, dst.height);
+    ColumnTable table;
+    const bool axisAligned = m.ay == 0.0 && m.bx == 0.0;
+    if (axisAligned)
+        table = makeColumnTable(m, sw, dst.width, o.edge == EdgeMode::clamp);
     pool.parallelFor(
-        dst.height, [&](int r0, int r1) { warpRows(tex, sw, sh, m, dst, o, r0, r1); }, 8);
+        dst.height, [&](int r0, int r1) { warpRows(tex, sw, sh, m, dst, o, r0, r1, axisAligned ? &table : nullptr); },
+        8);
 }
 
 } // namespace

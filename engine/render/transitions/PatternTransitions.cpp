@@ -2,6 +2,7 @@
 // The kinds drawn from a pattern around the frame centre: mod and flash.
 #include <array>
 #include <cmath>
+#include <vector>
 
 #include "engine/render/core/ThreadPool.h"
 #include "engine/render/transitions/TransitionKernels.h"
@@ -110,6 +111,16 @@ void flash(const Frame& f, const ImageF& a, const ImageF& b, float e, ImageF& ou
     const float halfDiagonal = std::sqrt(cx * cx + cy * cy);
     // Squared, so that only the peak floods the frame white.
     const float gain = 1.6f * envelope * envelope;
+    // The glow and the rays' fall-off depend on the distance alone: tabulated
+    // over the distance from the centre to a corner, read with interpolation.
+    static constexpr int kSteps = 4096;
+    std::vector<float> glowTable(kSteps + 2), rayTable(kSteps + 2);
+    for (int i = 0; i <= kSteps + 1; ++i) {
+        const float rho = std::min(i, kSteps) / float(kSteps) / reach;
+        glowTable[i] = gain * std::exp(-2.0f * rho * rho);
+        rayTable[i] = gain * std::exp(-rho);
+    }
+    const float toStep = kSteps / halfDiagonal;
     pool.parallelFor(
         f.height,
         [&](int r0, int r1) {
@@ -118,12 +129,16 @@ void flash(const Frame& f, const ImageF& a, const ImageF& b, float e, ImageF& ou
                 float* d = out.row(r);
                 for (int x = 0; x < f.width; ++x) {
                     const float dx = x + 0.5f - cx;
-                    const float rho = std::sqrt(dx * dx + dy * dy) / halfDiagonal / reach;
+                    const float at = std::min(std::sqrt(dx * dx + dy * dy) * toStep, float(kSteps));
+                    const int i = static_cast<int>(at);
+                    const float t = at - float(i);
                     float phi = fastAtan2(dy, dx);
                     if (phi < 0)
                         phi += 2 * kPi;
                     const float ray = rays[static_cast<int>(phi * (kRays / (2 * kPi)))];
-                    const float light = gain * (std::exp(-2.0f * rho * rho) + ray * std::exp(-rho));
+                    const float glow = glowTable[i] + t * (glowTable[i + 1] - glowTable[i]);
+                    const float fall = rayTable[i] + t * (rayTable[i + 1] - rayTable[i]);
+                    const float light = glow + ray * fall;
                     const __m128 base = toB <= 0.0f   ? load(a, x, r)
                                         : toB >= 1.0f ? load(b, x, r)
                                                       : mix(load(a, x, r), load(b, x, r), toB);

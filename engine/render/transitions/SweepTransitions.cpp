@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The kinds whose boundary sweeps straight across the frame: swipe, bars swipe
 // and copy machine. Angles point the way the motion goes, y up.
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "engine/render/core/ThreadPool.h"
 #include "engine/render/transitions/TransitionKernels.h"
@@ -77,11 +79,17 @@ void barsSwipe(const Frame& f, const ImageF& a, const ImageF& b, float e, double
     // spread over half the transition.
     const float spread = 0.5f;
     const float travel = 2 * axis.halfExtent + 2.0f;
-    auto shiftOf = [&](int bar) {
+    // Bars across the frame, one more on each side for the antialiased edges.
+    const float halfAcross = 0.5f * (f.width * std::fabs(axis.sinA) + f.height * std::fabs(axis.cosA));
+    const int firstBar = static_cast<int>(std::floor(-halfAcross / barWidth)) - 2;
+    const int lastBar = static_cast<int>(std::ceil(halfAcross / barWidth)) + 2;
+    std::vector<float> shifts(lastBar - firstBar + 1);
+    for (int bar = firstBar; bar <= lastBar; ++bar) {
         const int step = ((bar % barOffset + barOffset) % barOffset) * 5 % barOffset;
         const float delay = spread * step / float(barOffset - 1);
-        return smooth01((e - delay) / (1.0f - spread)) * travel;
-    };
+        shifts[bar - firstBar] = smooth01((e - delay) / (1.0f - spread)) * travel;
+    }
+    auto shiftOf = [&](int bar) { return shifts[std::clamp(bar, firstBar, lastBar) - firstBar]; };
     pool.parallelFor(
         f.height,
         [&](int r0, int r1) {

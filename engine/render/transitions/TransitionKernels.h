@@ -41,6 +41,13 @@ inline __m128 sample(const ImageF& img, float sx, float sy, bool clamp) {
     const float fx0 = std::floor(sx), fy0 = std::floor(sy);
     const int x0 = static_cast<int>(fx0), y0 = static_cast<int>(fy0);
     const float fx = sx - fx0, fy = sy - fy0;
+    if (x0 >= 0 && y0 >= 0 && x0 + 1 < w && y0 + 1 < h) {
+        const float* p0 = img.row(y0) + 4 * x0;
+        const float* p1 = p0 + 4 * static_cast<size_t>(w);
+        const __m128 top = mix(_mm_loadu_ps(p0), _mm_loadu_ps(p0 + 4), fx);
+        const __m128 bottom = mix(_mm_loadu_ps(p1), _mm_loadu_ps(p1 + 4), fx);
+        return mix(top, bottom, fy);
+    }
     auto texel = [&](int x, int y) {
         if (x < 0 || y < 0 || x >= w || y >= h) {
             if (!clamp)

@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The kinds that bend the pictures: page curl and ripple. Both are lit by the
 // renderer's shading image.
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "engine/render/core/ThreadPool.h"
 #include "engine/render/transitions/TransitionKernels.h"
@@ -81,8 +83,9 @@ void pageCurl(const Frame& f, const ImageF& a, const ImageF& b, float e, double 
                     } else {
                         // Bared B, darkened near the roll by its shadow.
                         const float gap = (c - radius) - s;
-                        v = scale(load(b, x, r), 1.0f - 0.5f * std::exp(-gap / (0.35f * radius)) *
-                                                     std::min(rolled * 0.5f, 1.0f));
+                        v = load(b, x, r);
+                        if (gap < 6.0f * radius) // beyond, the shadow is below 1e-7
+                            v = scale(v, 1.0f - 0.5f * std::exp(-gap / (0.35f * radius)) * std::min(rolled * 0.5f, 1.0f));
                     }
                     storeOpaque(d + 4 * x, v);
                 }
@@ -100,13 +103,44 @@ void ripple(const Frame& f, const ImageF& a, const ImageF& b, float e, ImageF& o
     const float half = 0.5f * width;
     // The wave's crest runs from just inside the centre to just past the corners.
     const float crest = e * (farthest + width) - half;
+    // The wave's profile across its width u in [-1, 1]: radial displacement and
+    // the slope that catches the light, tabulated once per frame.
+    static constexpr int kSteps = 1024;
+    std::vector<float> pushTable(kSteps + 2), glowTable(kSteps + 2);
+    for (int i = 0; i <= kSteps + 1; ++i) {
+        const float u = std::min(i, kSteps) * (2.0f / kSteps) - 1.0f;
+        const float envelope = 1.0f - u * u;
+        pushTable[i] = 0.35f * scaleFactor * std::sin(kPi * u) * envelope;
+        glowTable[i] = 2.0f * std::max(std::cos(kPi * u) * envelope, 0.0f);
+    }
     pool.parallelFor(
         f.height,
         [&](int r0, int r1) {
             for (int r = r0; r < r1; ++r) {
                 const float dy = f.height - r - 0.5f - cy;
                 float* d = out.row(r);
+                // Columns wholly inside the wake (B) or outside the wave (A) need no
+                // per-pixel work: find them from the row's distance to the centre.
+                auto span = [&](float radius) {
+                    const float q = radius * radius - dy * dy;
+                    return q > 0 ? std::sqrt(q) : -1.0f;
+                };
+                const float innerHalf = crest - half > 0 ? span(crest - half - 1.0f) : -1.0f;
+                const float outerHalf = span(crest + half + 1.0f);
+                auto column = [&](float offset) { return static_cast<int>(std::clamp(cx + offset, 0.0f, float(f.width))); };
+                const int outer0 = outerHalf < 0 ? f.width : column(-outerHalf);
+                const int outer1 = outerHalf < 0 ? f.width : column(outerHalf) + 1;
+                const int inner0 = innerHalf < 0 ? 0 : column(-innerHalf) + 1;
+                const int inner1 = innerHalf < 0 ? 0 : column(innerHalf);
                 for (int x = 0; x < f.width; ++x) {
+                    if (x < outer0 || x >= std::min(outer1, f.width)) {
+                        storeOpaque(d + 4 * x, load(a, x, r));
+                        continue;
+                    }
+                    if (x >= inner0 && x < inner1) {
+                        storeOpaque(d + 4 * x, load(b, x, r));
+                        continue;
+                    }
                     const float dx = x + 0.5f - cx;
                     const float rho = std::sqrt(dx * dx + dy * dy);
                     const float u = (rho - crest) / half;
@@ -118,16 +152,17 @@ void ripple(const Frame& f, const ImageF& a, const ImageF& b, float e, ImageF& o
                     } else {
                         // Inside the wave both pictures are refracted along the radius;
                         // the clamped inputs repeat their edges where that looks outside.
-                        const float envelope = 1.0f - u * u;
-                        const float push = 0.35f * scaleFactor * std::sin(kPi * u) * envelope;
+                        const float at = (u + 1.0f) * (kSteps / 2.0f);
+                        const int i = static_cast<int>(at);
+                        const float t = at - float(i);
+                        const float push = pushTable[i] + t * (pushTable[i + 1] - pushTable[i]);
                         const float k = rho > 1e-3f ? push / rho : 0.0f;
                         const float sx = x + dx * k, sy = r - dy * k;
                         const __m128 inner = sample(b, sx, sy, true);
                         const __m128 outer = sample(a, sx, sy, true);
                         v = mix(inner, outer, smooth01(0.5f * (u + 1.0f)));
                         // The wave's slope facing the light catches the shading's glow.
-                        const float slope = std::cos(kPi * u) * envelope;
-                        const __m128 glow = scale(load(shading, x, r), 2.0f * std::max(slope, 0.0f));
+                        const __m128 glow = scale(load(shading, x, r), glowTable[i] + t * (glowTable[i + 1] - glowTable[i]));
                         v = _mm_add_ps(v, _mm_blend_ps(glow, _mm_setzero_ps(), 0x8));
                     }
                     storeOpaque(d + 4 * x, v);
