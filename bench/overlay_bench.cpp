@@ -27,14 +27,12 @@ using namespace slideengine;
 constexpr int W = 1920;
 constexpr int H = 1080;
 
-ThreadPool& pool()
-{
+ThreadPool& pool() {
     static ThreadPool p(8);
     return p;
 }
 
-ImageF greyFrame()
-{
+ImageF greyFrame() {
     ImageF frame(W, H);
     const float g = srgbToLinear(0.5f);
     for (std::size_t i = 0; i < frame.pixels.size(); i += 4) {
@@ -44,8 +42,7 @@ ImageF greyFrame()
     return frame;
 }
 
-std::string logoUrl()
-{
+std::string logoUrl() {
     static const std::string url = [] {
         Image8 logo(600, 300);
         for (int y = 0; y < 300; ++y)
@@ -56,7 +53,8 @@ std::string logoUrl()
                 p[2] = static_cast<std::uint8_t>(y * 255 / 299);
                 p[3] = 255;
             }
-        const auto path = std::filesystem::temp_directory_path() / ("velmora-bench-logo-" + std::to_string(getpid()) + ".png");
+        const auto path = std::filesystem::temp_directory_path() /
+                          ("velmora-bench-logo-" + std::to_string(getpid()) + ".png");
         writePng(logo, path.string());
         return fileUrlFromPath(path.string());
     }();
@@ -69,8 +67,7 @@ struct Scene {
     Timeline timeline;
     std::unique_ptr<OverlayRenderer> renderer;
 
-    explicit Scene(TextEffect titleEffect = TextEffect::zoomIn)
-    {
+    explicit Scene(TextEffect titleEffect = TextEffect::zoomIn) {
         project.settings.width = W;
         project.settings.height = H;
         project.settings.fps = 30;
@@ -88,20 +85,19 @@ struct Scene {
     }
 };
 
-void BM_Baseline_FrameCopy(benchmark::State& state)
-{
+void BM_Baseline_FrameCopy(benchmark::State& state) {
     const ImageF source = greyFrame();
     ImageF frame(W, H);
     for (auto _ : state) {
         pool().parallelFor(H, [&](int begin, int end) {
-            std::copy(source.row(begin), source.row(begin) + static_cast<std::size_t>(end - begin) * W * 4, frame.row(begin));
+            std::copy(source.row(begin), source.row(begin) + static_cast<std::size_t>(end - begin) * W * 4,
+                      frame.row(begin));
         });
         benchmark::DoNotOptimize(frame.pixels.data());
     }
 }
 
-void BM_Baseline_FullFrameOver(benchmark::State& state)
-{
+void BM_Baseline_FullFrameOver(benchmark::State& state) {
     ImageF top = greyFrame();
     scaleChannels(top, 1.0f, 0.5f, top, pool());
     ImageF frame = greyFrame();
@@ -112,8 +108,7 @@ void BM_Baseline_FullFrameOver(benchmark::State& state)
 }
 
 // t: 5 s has both layers resting; 0.65 s has both halfway in (scaled, sliding, fading).
-void BM_Overlays(benchmark::State& state, TextEffect titleEffect, double t)
-{
+void BM_Overlays(benchmark::State& state, TextEffect titleEffect, double t) {
     Scene scene(titleEffect);
     ImageF frame = greyFrame();
     scene.renderer->apply(frame, t, pool()); // warms the cache
@@ -123,13 +118,18 @@ void BM_Overlays(benchmark::State& state, TextEffect titleEffect, double t)
     }
 }
 
-void BM_Overlays_Resting(benchmark::State& state) { BM_Overlays(state, TextEffect::zoomIn, 5.0); }
-void BM_Overlays_Entering(benchmark::State& state) { BM_Overlays(state, TextEffect::zoomIn, 0.65); }
-void BM_Overlays_BlurringIn(benchmark::State& state) { BM_Overlays(state, TextEffect::blurIn, 0.65); }
+void BM_Overlays_Resting(benchmark::State& state) {
+    BM_Overlays(state, TextEffect::zoomIn, 5.0);
+}
+void BM_Overlays_Entering(benchmark::State& state) {
+    BM_Overlays(state, TextEffect::zoomIn, 0.65);
+}
+void BM_Overlays_BlurringIn(benchmark::State& state) {
+    BM_Overlays(state, TextEffect::blurIn, 0.65);
+}
 
 // A cache miss: laying out and drawing the title's bitmap.
-void BM_RasteriseTitle(benchmark::State& state)
-{
+void BM_RasteriseTitle(benchmark::State& state) {
     TextRasterizer rasterizer;
     TextBitmapRequest request;
     request.text = "Kỷ niệm mùa hè ở Đà Lạt";
@@ -142,8 +142,7 @@ void BM_RasteriseTitle(benchmark::State& state)
         benchmark::DoNotOptimize(rasterizer.render(request));
 }
 
-void configure(benchmark::internal::Benchmark* b)
-{
+void configure(benchmark::internal::Benchmark* b) {
     b->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true)->UseRealTime();
 }
 
@@ -156,9 +155,8 @@ BENCHMARK(BM_RasteriseTitle)->Apply(configure);
 
 // Keeps the median of every benchmark for the ratios printed at the end.
 class MedianReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
+  public:
+    void ReportRuns(const std::vector<Run>& runs) override {
         ConsoleReporter::ReportRuns(runs);
         for (const Run& run : runs)
             if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median")
@@ -169,8 +167,7 @@ public:
 
 } // namespace
 
-int main(int argc, char** argv)
-{
+int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     MedianReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
@@ -180,8 +177,7 @@ int main(int argc, char** argv)
     const auto& m = reporter.medians;
     const auto copy = m.find("BM_Baseline_FrameCopy");
     const auto over = m.find("BM_Baseline_FullFrameOver");
-    if (copy == m.end() || over == m.end())
-        return 0;
+    if (copy == m.end() || over == m.end()) return 0;
     std::cout << "\nMedians as ratios (1080p, 8 threads):\n";
     for (const auto& [name, time] : m)
         std::cout << "  " << name << ": " << time / copy->second << " x a frame copy, " << time / over->second

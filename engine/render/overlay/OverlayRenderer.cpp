@@ -17,28 +17,24 @@ namespace slideengine {
 
 namespace {
 
-TextAlignment alignmentOf(OverlayAnchor anchor)
-{
+TextAlignment alignmentOf(OverlayAnchor anchor) {
     const double ux = unit(anchor).x;
     return ux < 0.25 ? TextAlignment::left : ux > 0.75 ? TextAlignment::right : TextAlignment::center;
 }
 
-std::array<double, 4> components(const RGBAColor& c)
-{
+std::array<double, 4> components(const RGBAColor& c) {
     return {c.r, c.g, c.b, c.a};
 }
 
 // Columns [0, fraction * width) of src; the column cut through keeps that
 // share of its alpha, so a wipe moves smoothly rather than a pixel at a time.
-Image8 wipeCrop(const Image8& src, double fraction)
-{
+Image8 wipeCrop(const Image8& src, double fraction) {
     const double visible = std::clamp(fraction, 0.0, 1.0) * src.width;
     const int whole = static_cast<int>(std::floor(visible));
     const double part = visible - whole;
     const int width = std::min(src.width, whole + (part > 0 ? 1 : 0));
     Image8 out(std::max(width, 1), src.height);
-    if (width <= 0)
-        return out;
+    if (width <= 0) return out;
     for (int y = 0; y < src.height; ++y) {
         std::copy_n(src.row(y), static_cast<std::size_t>(width) * 4, out.row(y));
         if (width > whole) {
@@ -53,22 +49,21 @@ Image8 wipeCrop(const Image8& src, double fraction)
 // the resting case of every layer and the logo. It gives exactly what the
 // image core's warp gives for a whole-pixel translation, but works only on the
 // rows the bitmap covers, so they are spread over the whole pool.
-float texel(const float* p, int c, const float*) { return p[c]; }
-float texel(const std::uint8_t* p, int c, const float* lut)
-{
+float texel(const float* p, int c, const float*) {
+    return p[c];
+}
+float texel(const std::uint8_t* p, int c, const float* lut) {
     return c == 3 ? p[3] * (1.0f / 255.0f) : lut[p[c]] * (p[3] * (1.0f / 255.0f));
 }
 
 template <class Image>
-void blitOver(const Image& src, int x, int y, float opacity, ImageF& dst, ThreadPool& pool)
-{
+void blitOver(const Image& src, int x, int y, float opacity, ImageF& dst, ThreadPool& pool) {
     const int top = dst.height - (y + src.height); // dst row of src's top row
     const int r0 = std::max(0, -top);
     const int r1 = std::min(src.height, dst.height - top);
     const int c0 = std::max(0, -x);
     const int c1 = std::min(src.width, dst.width - x);
-    if (r0 >= r1 || c0 >= c1)
-        return;
+    if (r0 >= r1 || c0 >= c1) return;
     const float* lut = srgbDecodeTable();
     pool.parallelFor(
         r1 - r0,
@@ -82,8 +77,7 @@ void blitOver(const Image& src, int x, int y, float opacity, ImageF& dst, Thread
                     if (opacity != 1.0f)
                         for (float& k : v)
                             k *= opacity;
-                    if (v[3] == 0.0f && v[0] == 0.0f && v[1] == 0.0f && v[2] == 0.0f)
-                        continue;
+                    if (v[3] == 0.0f && v[0] == 0.0f && v[1] == 0.0f && v[2] == 0.0f) continue;
                     float* q = d + 4 * c;
                     const float inv = 1.0f - v[3];
                     for (int k = 0; k < 4; ++k)
@@ -97,25 +91,21 @@ void blitOver(const Image& src, int x, int y, float opacity, ImageF& dst, Thread
 // Draws src under transform over dst: a whole-pixel move is a plain blit,
 // anything else is resampled by the image core.
 template <class Image>
-void place(const Image& src, const AffineTransform& t, ImageF& dst, ThreadPool& pool, float opacity)
-{
-    if (t.a == 1 && t.d == 1 && t.b == 0 && t.c == 0 && t.tx == std::floor(t.tx) && t.ty == std::floor(t.ty)
-        && std::abs(t.tx) < 1e8 && std::abs(t.ty) < 1e8) {
+void place(const Image& src, const AffineTransform& t, ImageF& dst, ThreadPool& pool, float opacity) {
+    if (t.a == 1 && t.d == 1 && t.b == 0 && t.c == 0 && t.tx == std::floor(t.tx) &&
+        t.ty == std::floor(t.ty) && std::abs(t.tx) < 1e8 && std::abs(t.ty) < 1e8) {
         blitOver(src, static_cast<int>(t.tx), static_cast<int>(t.ty), opacity, dst, pool);
         return;
     }
     drawTransformed(src, t, dst, pool, WarpOptions{EdgeMode::transparent, BlendMode::over, opacity});
 }
 
-std::optional<OverlayRenderer::PlacedLogo> makeLogo(const LogoOverlay& logo, int W, int H, ThreadPool& pool)
-{
+std::optional<OverlayRenderer::PlacedLogo> makeLogo(const LogoOverlay& logo, int W, int H, ThreadPool& pool) {
     const double lh = std::max(std::min(logo.size, 1.0) * H, 8.0);
     const double maxPixels = std::floor(4.0 * lh);
-    if (!(maxPixels >= 1.0 && maxPixels <= 1e6))
-        return std::nullopt;
+    if (!(maxPixels >= 1.0 && maxPixels <= 1e6)) return std::nullopt;
     std::optional<Image8> decoded = ImageLoader::loadDownsampled(logo.url, static_cast<int>(maxPixels));
-    if (!decoded || decoded->empty())
-        return std::nullopt;
+    if (!decoded || decoded->empty()) return std::nullopt;
 
     // The resampler clamps at the edges, which would stretch a partly covered
     // last row to full; a transparent border keeps the exact size.
@@ -123,7 +113,8 @@ std::optional<OverlayRenderer::PlacedLogo> makeLogo(const LogoOverlay& logo, int
     const int pad = static_cast<int>(std::ceil(3.0 / std::min(scale, 1.0))) + 1;
     Image8 padded(decoded->width + 2 * pad, decoded->height + 2 * pad);
     for (int y = 0; y < decoded->height; ++y)
-        std::copy_n(decoded->row(y), static_cast<std::size_t>(decoded->width) * 4, padded.row(y + pad) + 4 * pad);
+        std::copy_n(decoded->row(y), static_cast<std::size_t>(decoded->width) * 4,
+                    padded.row(y + pad) + 4 * pad);
     ImageF linear;
     toLinear(padded, linear, pool);
     ImageF scaled;
@@ -139,8 +130,7 @@ std::optional<OverlayRenderer::PlacedLogo> makeLogo(const LogoOverlay& logo, int
     const Vec2 u = unit(logo.anchor);
     const double x = m + u.x * (W - 2 * m) - u.x * w;
     const double y = H - (m + u.y * (H - 2 * m)) - (1 - u.y) * h;
-    if (!std::isfinite(x) || !std::isfinite(y) || std::abs(x) > 1e7 || std::abs(y) > 1e7)
-        return std::nullopt;
+    if (!std::isfinite(x) || !std::isfinite(y) || std::abs(x) > 1e7 || std::abs(y) > 1e7) return std::nullopt;
 
     // Baked on the frame's pixel grid, so every frame only copies it.
     OverlayRenderer::PlacedLogo placed;
@@ -160,19 +150,17 @@ std::optional<OverlayRenderer::PlacedLogo> makeLogo(const LogoOverlay& logo, int
 
 OverlayRenderer::OverlayRenderer(const Project& project, const Timeline& timeline)
     : m_width(static_cast<int>(std::clamp<std::int64_t>(project.settings.width, 0, 1 << 16))),
-      m_height(static_cast<int>(std::clamp<std::int64_t>(project.settings.height, 0, 1 << 16)))
-{
+      m_height(static_cast<int>(std::clamp<std::int64_t>(project.settings.height, 0, 1 << 16))) {
     const auto& entries = timeline.entries();
     for (std::size_t i = 0; i < project.slides.size() && i < entries.size(); ++i) {
         for (const TextLayer& layer : project.slides[i].texts) {
-            if (TextRasterizer::isBlank(layer.text))
-                continue;
-            m_actives.push_back({layer, textWindow(entries[i].holdStart, entries[i].holdDuration, layer.delay),
+            if (TextRasterizer::isBlank(layer.text)) continue;
+            m_actives.push_back({layer,
+                                 textWindow(entries[i].holdStart, entries[i].holdDuration, layer.delay),
                                  TextRasterizer::graphemeCount(layer.text)});
         }
     }
-    if (!m_actives.empty())
-        m_rasterizer = std::make_unique<TextRasterizer>();
+    if (!m_actives.empty()) m_rasterizer = std::make_unique<TextRasterizer>();
     if (project.logo && m_width > 0 && m_height > 0) {
         ThreadPool pool(1);
         m_logo = makeLogo(*project.logo, m_width, m_height, pool);
@@ -181,10 +169,8 @@ OverlayRenderer::OverlayRenderer(const Project& project, const Timeline& timelin
 
 OverlayRenderer::~OverlayRenderer() = default;
 
-std::shared_ptr<const TextBitmap> OverlayRenderer::textImage(const TextLayer& layer, int visibleCount) const
-{
-    if (!m_rasterizer)
-        return nullptr;
+std::shared_ptr<const TextBitmap> OverlayRenderer::textImage(const TextLayer& layer, int visibleCount) const {
+    if (!m_rasterizer) return nullptr;
     TextBitmapRequest key;
     key.text = layer.text;
     key.font = layer.font;
@@ -199,18 +185,15 @@ std::shared_ptr<const TextBitmap> OverlayRenderer::textImage(const TextLayer& la
     key.visibleCount = visibleCount;
     key.frameWidth = m_width;
     key.frameHeight = m_height;
-    if (auto cached = m_cache.find(key))
-        return cached;
+    if (auto cached = m_cache.find(key)) return cached;
     std::optional<TextBitmap> drawn = m_rasterizer->render(key);
-    if (!drawn)
-        return nullptr;
+    if (!drawn) return nullptr;
     auto bitmap = std::make_shared<const TextBitmap>(std::move(*drawn));
     m_cache.store(key, bitmap);
     return bitmap;
 }
 
-OverlayRenderer::Position OverlayRenderer::textHomePosition(OverlayAnchor anchor, int w, int h) const
-{
+OverlayRenderer::Position OverlayRenderer::textHomePosition(OverlayAnchor anchor, int w, int h) const {
     const double W = m_width;
     const double H = m_height;
     const double mx = 0.06 * W;
@@ -223,23 +206,19 @@ OverlayRenderer::Position OverlayRenderer::textHomePosition(OverlayAnchor anchor
 }
 
 void OverlayRenderer::drawText(const Active& active, const TextFrameState& state, ImageF& frame,
-                               ThreadPool& pool) const
-{
+                               ThreadPool& pool) const {
     const std::shared_ptr<const TextBitmap> bitmap = textImage(active.layer, state.visibleCount);
-    if (!bitmap || bitmap->image.empty())
-        return;
+    if (!bitmap || bitmap->image.empty()) return;
     const int w = bitmap->image.width;
     const int h = bitmap->image.height;
     const Position home = textHomePosition(active.layer.anchor, w, h);
 
     AffineTransform transform;
-    if (state.scale != 1.0)
-        transform = AffineTransform::scaleAbout({w / 2.0, h / 2.0}, state.scale);
+    if (state.scale != 1.0) transform = AffineTransform::scaleAbout({w / 2.0, h / 2.0}, state.scale);
     transform = transform.then(AffineTransform::translation(home.x + state.dx, home.y + state.dy));
     WarpOptions options;
     options.opacity = state.alpha < 0.999 ? static_cast<float>(std::max(state.alpha, 0.0)) : 1.0f;
-    if (options.opacity <= 0.0f)
-        return;
+    if (options.opacity <= 0.0f) return;
 
     if (state.blurSigma > 0) {
         ImageF linear;
@@ -248,26 +227,22 @@ void OverlayRenderer::drawText(const Active& active, const TextFrameState& state
         gaussianBlur(linear, blurred, state.blurSigma, EdgeMode::clamp, pool);
         place(blurred, transform, frame, pool, options.opacity);
     } else if (state.wipeFraction < 1.0) {
-        if (state.wipeFraction <= 0.0)
-            return;
+        if (state.wipeFraction <= 0.0) return;
         place(wipeCrop(bitmap->image, state.wipeFraction), transform, frame, pool, options.opacity);
     } else {
         place(bitmap->image, transform, frame, pool, options.opacity);
     }
 }
 
-void OverlayRenderer::apply(ImageF& frame, double t, ThreadPool& pool) const
-{
-    if (isEmpty() || frame.empty())
-        return;
+void OverlayRenderer::apply(ImageF& frame, double t, ThreadPool& pool) const {
+    if (isEmpty() || frame.empty()) return;
     for (const Active& active : m_actives) {
-        const std::optional<TextFrameState> state = textFrameState(
-            active.layer.effect, active.characterCount, active.window, t, active.layer.size, m_width, m_height);
-        if (state)
-            drawText(active, *state, frame, pool);
+        const std::optional<TextFrameState> state =
+            textFrameState(active.layer.effect, active.characterCount, active.window, t, active.layer.size,
+                           m_width, m_height);
+        if (state) drawText(active, *state, frame, pool);
     }
-    if (m_logo)
-        blitOver(m_logo->image, m_logo->x, m_logo->y, 1.0f, frame, pool);
+    if (m_logo) blitOver(m_logo->image, m_logo->x, m_logo->y, 1.0f, frame, pool);
 }
 
 } // namespace slideengine

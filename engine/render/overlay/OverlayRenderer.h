@@ -27,7 +27,7 @@ namespace slideengine {
 class ThreadPool;
 
 class OverlayRenderer {
-public:
+  public:
     // A drawable text layer with its time window.
     struct Active {
         TextLayer layer;
@@ -75,7 +75,7 @@ public:
     };
     Position textHomePosition(OverlayAnchor anchor, int w, int h) const;
 
-private:
+  private:
     void drawText(const Active& active, const TextFrameState& state, ImageF& frame, ThreadPool& pool) const;
 
     int m_width = 0;

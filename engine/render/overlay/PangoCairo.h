@@ -44,7 +44,6 @@ using FontDescription = std::unique_ptr<PangoFontDescription, FontDescriptionFre
 using LayoutIter = std::unique_ptr<PangoLayoutIter, LayoutIterFree>;
 using GlyphString = std::unique_ptr<PangoGlyphString, GlyphStringFree>;
 using GString = std::unique_ptr<char, GFree>;
-template <typename T>
-using Object = std::unique_ptr<T, ObjectUnref>;
+template <typename T> using Object = std::unique_ptr<T, ObjectUnref>;
 
 } // namespace slideengine::pangocairo

@@ -6,23 +6,18 @@
 
 namespace slideengine {
 
-TextWindow textWindow(double holdStart, double hold, double delay)
-{
+TextWindow textWindow(double holdStart, double hold, double delay) {
     return {holdStart + std::min(std::max(delay, 0.0), std::max(hold - 1.0, 0.0)), holdStart + hold};
 }
 
-double entranceDuration(TextEffect effect, int characterCount)
-{
-    if (effect == TextEffect::typewriter)
-        return std::clamp(0.06 * characterCount, 0.5, 2.5);
+double entranceDuration(TextEffect effect, int characterCount) {
+    if (effect == TextEffect::typewriter) return std::clamp(0.06 * characterCount, 0.5, 2.5);
     return 0.7;
 }
 
 std::optional<TextFrameState> textFrameState(TextEffect effect, int n, const TextWindow& window, double t,
-                                             double size, double width, double height)
-{
-    if (!(window.tIn <= t && t <= window.tOut))
-        return std::nullopt;
+                                             double size, double width, double height) {
+    if (!(window.tIn <= t && t <= window.tOut)) return std::nullopt;
     const double p = std::clamp((t - window.tIn) / entranceDuration(effect, n), 0.0, 1.0);
     const double e = 1.0 - std::pow(1.0 - p, 3.0);
     const double q = std::clamp(2.0 * (window.tOut - t), 0.0, 1.0);
@@ -70,8 +65,7 @@ std::optional<TextFrameState> textFrameState(TextEffect effect, int n, const Tex
         state.wipeFraction = e;
         break;
     }
-    if (state.visibleCount < 1)
-        return std::nullopt;
+    if (state.visibleCount < 1) return std::nullopt;
     return state;
 }
 

@@ -27,7 +27,7 @@ double entranceDuration(TextEffect effect, int characterCount);
 // How to draw the layer's bitmap at one moment. Offsets are in pixels of the
 // engine's geometry (y upwards).
 struct TextFrameState {
-    double alpha = 1;        // multiplies colour and alpha
+    double alpha = 1; // multiplies colour and alpha
     double dx = 0;
     double dy = 0;
     double scale = 1;        // about the bitmap's centre

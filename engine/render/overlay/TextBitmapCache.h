@@ -15,7 +15,7 @@
 namespace slideengine {
 
 class TextBitmapCache {
-public:
+  public:
     using Hasher = std::function<std::size_t(const TextBitmapRequest&)>;
 
     // More entries than this empty the cache on the next store.
@@ -32,7 +32,7 @@ public:
     void store(const TextBitmapRequest& key, std::shared_ptr<const TextBitmap> bitmap);
     std::size_t size() const;
 
-private:
+  private:
     struct KeyHash {
         const Hasher* hasher;
         std::size_t operator()(const TextBitmapRequest& key) const { return (*hasher)(key); }

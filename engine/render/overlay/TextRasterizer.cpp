@@ -20,33 +20,36 @@ namespace slideengine {
 
 namespace pc = pangocairo;
 
-bool TextBitmapRequest::operator==(const TextBitmapRequest& o) const
-{
-    auto same = [](double a, double b) { return std::bit_cast<std::uint64_t>(a) == std::bit_cast<std::uint64_t>(b); };
+bool TextBitmapRequest::operator==(const TextBitmapRequest& o) const {
+    auto same = [](double a, double b) {
+        return std::bit_cast<std::uint64_t>(a) == std::bit_cast<std::uint64_t>(b);
+    };
     auto sameColor = [&](const std::array<double, 4>& a, const std::array<double, 4>& b) {
         return same(a[0], b[0]) && same(a[1], b[1]) && same(a[2], b[2]) && same(a[3], b[3]);
     };
-    return text == o.text && font == o.font && bold == o.bold && same(size, o.size) && sameColor(color, o.color)
-        && alignment == o.alignment && shadow == o.shadow && outline == o.outline && background == o.background
-        && sameColor(backgroundColor, o.backgroundColor) && visibleCount == o.visibleCount
-        && frameWidth == o.frameWidth && frameHeight == o.frameHeight;
+    return text == o.text && font == o.font && bold == o.bold && same(size, o.size) &&
+           sameColor(color, o.color) && alignment == o.alignment && shadow == o.shadow &&
+           outline == o.outline && background == o.background &&
+           sameColor(backgroundColor, o.backgroundColor) && visibleCount == o.visibleCount &&
+           frameWidth == o.frameWidth && frameHeight == o.frameHeight;
 }
 
-std::size_t TextBitmapRequestHash::operator()(const TextBitmapRequest& r) const
-{
+std::size_t TextBitmapRequestHash::operator()(const TextBitmapRequest& r) const {
     std::size_t h = std::hash<std::string>{}(r.text);
-    auto mix = [&h](std::uint64_t v) { h ^= std::hash<std::uint64_t>{}(v) + 0x9e3779b97f4a7c15ULL + (h << 6) + (h >> 2); };
+    auto mix = [&h](std::uint64_t v) {
+        h ^= std::hash<std::uint64_t>{}(v) + 0x9e3779b97f4a7c15ULL + (h << 6) + (h >> 2);
+    };
     mix(std::hash<std::string>{}(r.font));
     mix(std::bit_cast<std::uint64_t>(r.size));
     for (double c : r.color)
         mix(std::bit_cast<std::uint64_t>(c));
     for (double c : r.backgroundColor)
         mix(std::bit_cast<std::uint64_t>(c));
-    mix((r.bold ? 1u : 0u) | (r.shadow ? 2u : 0u) | (r.outline ? 4u : 0u) | (r.background ? 8u : 0u)
-        | (static_cast<unsigned>(r.alignment) << 4));
+    mix((r.bold ? 1u : 0u) | (r.shadow ? 2u : 0u) | (r.outline ? 4u : 0u) | (r.background ? 8u : 0u) |
+        (static_cast<unsigned>(r.alignment) << 4));
     mix(static_cast<std::uint32_t>(r.visibleCount));
-    mix((static_cast<std::uint64_t>(static_cast<std::uint32_t>(r.frameWidth)) << 32)
-        | static_cast<std::uint32_t>(r.frameHeight));
+    mix((static_cast<std::uint64_t>(static_cast<std::uint32_t>(r.frameWidth)) << 32) |
+        static_cast<std::uint32_t>(r.frameHeight));
     return h;
 }
 
@@ -54,25 +57,21 @@ namespace {
 
 // fontconfig's first initialisation is not thread-safe; every font map of the
 // process is created after this has run once.
-void initialiseFontconfigOnce()
-{
+void initialiseFontconfigOnce() {
     static std::once_flag once;
     std::call_once(once, [] { FcInit(); });
 }
 
-std::string validUtf8(std::string_view text)
-{
+std::string validUtf8(std::string_view text) {
     pc::GString valid(g_utf8_make_valid(text.data(), static_cast<gssize>(text.size())));
     return std::string(valid.get());
 }
 
 // Byte offsets of the grapheme cluster boundaries after position 0.
-std::vector<std::size_t> graphemeEnds(const std::string& text)
-{
+std::vector<std::size_t> graphemeEnds(const std::string& text) {
     std::vector<std::size_t> ends;
     const glong chars = g_utf8_strlen(text.data(), static_cast<gssize>(text.size()));
-    if (chars <= 0)
-        return ends;
+    if (chars <= 0) return ends;
     std::vector<PangoLogAttr> attrs(static_cast<std::size_t>(chars) + 1);
     pango_get_log_attrs(text.data(), static_cast<int>(text.size()), -1, pango_language_from_string("vi"),
                         attrs.data(), static_cast<int>(attrs.size()));
@@ -85,18 +84,16 @@ std::vector<std::size_t> graphemeEnds(const std::string& text)
     return ends;
 }
 
-std::string lower(std::string s)
-{
-    std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+std::string lower(std::string s) {
+    std::transform(s.begin(), s.end(), s.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
     return s;
 }
 
 // Gaussian blur of one 8-bit plane through the image core. The plane is the
 // shadow's alpha and has transparent borders, so the edge mode does not matter.
-void blurPlane(std::uint8_t* data, int width, int height, int stride, double sigma)
-{
-    if (sigma <= 0.0 || width <= 0 || height <= 0)
-        return;
+void blurPlane(std::uint8_t* data, int width, int height, int stride, double sigma) {
+    if (sigma <= 0.0 || width <= 0 || height <= 0) return;
     ImageF plane(width, height);
     for (int y = 0; y < height; ++y) {
         const std::uint8_t* src = data + static_cast<std::size_t>(y) * stride;
@@ -115,8 +112,7 @@ void blurPlane(std::uint8_t* data, int width, int height, int stride, double sig
     }
 }
 
-void roundedRectangle(cairo_t* cr, double x, double y, double w, double h, double r)
-{
+void roundedRectangle(cairo_t* cr, double x, double y, double w, double h, double r) {
     r = std::clamp(r, 0.0, std::min(w, h) / 2);
     cairo_new_sub_path(cr);
     cairo_arc(cr, x + w - r, y + r, r, -M_PI / 2, 0);
@@ -130,13 +126,11 @@ void roundedRectangle(cairo_t* cr, double x, double y, double w, double h, doubl
 // before visibleBytes. Hidden glyphs keep their place because the layout is
 // always that of the whole text; only their drawing is skipped.
 void emitGlyphs(cairo_t* cr, PangoLayout* layout, double originX, double originY, std::size_t visibleBytes,
-                bool asPath)
-{
+                bool asPath) {
     pc::LayoutIter iter(pango_layout_get_iter(layout));
     do {
         PangoLayoutRun* run = pango_layout_iter_get_run_readonly(iter.get());
-        if (!run)
-            continue;
+        if (!run) continue;
         PangoRectangle logical;
         pango_layout_iter_get_run_extents(iter.get(), nullptr, &logical);
         const int baseline = pango_layout_iter_get_baseline(iter.get());
@@ -149,8 +143,7 @@ void emitGlyphs(cairo_t* cr, PangoLayout* layout, double originX, double originY
             else
                 any = true;
         }
-        if (!any)
-            continue;
+        if (!any) continue;
         cairo_move_to(cr, originX + static_cast<double>(logical.x) / PANGO_SCALE,
                       originY + static_cast<double>(baseline) / PANGO_SCALE);
         if (asPath)
@@ -170,8 +163,7 @@ struct TextRasterizer::Impl {
     std::vector<std::string> families;
     std::string fallback;
 
-    Impl()
-    {
+    Impl() {
         initialiseFontconfigOnce();
         fontMap.reset(pango_cairo_font_map_new());
         context.reset(pango_font_map_create_context(fontMap.get()));
@@ -203,18 +195,14 @@ struct TextRasterizer::Impl {
                 break;
             }
         }
-        if (fallback.empty())
-            fallback = "sans-serif";
+        if (fallback.empty()) fallback = "sans-serif";
     }
 
-    std::string resolve(const std::string& name) const
-    {
-        if (name == "System")
-            return fallback;
+    std::string resolve(const std::string& name) const {
+        if (name == "System") return fallback;
         if (!name.empty() && familiesLower.count(lower(name))) {
             for (const std::string& family : families)
-                if (lower(family) == lower(name))
-                    return family;
+                if (lower(family) == lower(name)) return family;
         }
         return fallback;
     }
@@ -223,39 +211,35 @@ struct TextRasterizer::Impl {
 TextRasterizer::TextRasterizer() : m_impl(std::make_unique<Impl>()) {}
 TextRasterizer::~TextRasterizer() = default;
 
-std::string TextRasterizer::resolvedFamily(const std::string& name) const
-{
+std::string TextRasterizer::resolvedFamily(const std::string& name) const {
     return m_impl->resolve(name);
 }
 
-int TextRasterizer::graphemeCount(std::string_view text)
-{
+int TextRasterizer::graphemeCount(std::string_view text) {
     return static_cast<int>(graphemeEnds(validUtf8(text)).size());
 }
 
-bool TextRasterizer::isBlank(std::string_view text)
-{
+bool TextRasterizer::isBlank(std::string_view text) {
     const std::string valid = validUtf8(text);
     for (const char* p = valid.c_str(); *p; p = g_utf8_next_char(p)) {
         const gunichar c = g_utf8_get_char(p);
-        if (!g_unichar_isspace(c) && c != 0x0B && c != 0x85)
-            return false;
+        if (!g_unichar_isspace(c) && c != 0x0B && c != 0x85) return false;
     }
     return true;
 }
 
-std::optional<TextBitmap> TextRasterizer::render(const TextBitmapRequest& r) const
-{
+std::optional<TextBitmap> TextRasterizer::render(const TextBitmapRequest& r) const {
     const double W = r.frameWidth;
     const double H = r.frameHeight;
-    if (!(W > 0) || !(H > 0))
-        return std::nullopt;
+    if (!(W > 0) || !(H > 0)) return std::nullopt;
     const double fs = std::max(H * std::min(r.size, 0.5), 6.0);
     const std::string text = validUtf8(r.text);
     const std::vector<std::size_t> ends = graphemeEnds(text);
     std::size_t visibleBytes = 0;
     if (r.visibleCount > 0)
-        visibleBytes = ends.empty() ? 0 : ends[static_cast<std::size_t>(std::min<int>(r.visibleCount, static_cast<int>(ends.size())) - 1)];
+        visibleBytes = ends.empty() ? 0
+                                    : ends[static_cast<std::size_t>(
+                                          std::min<int>(r.visibleCount, static_cast<int>(ends.size())) - 1)];
 
     std::lock_guard guard(m_impl->lock);
 
@@ -263,7 +247,8 @@ std::optional<TextBitmap> TextRasterizer::render(const TextBitmapRequest& r) con
     // families follow so that missing glyphs come from them first.
     std::string families = m_impl->resolve(r.font);
     for (const char* extra : {"Noto Sans", "DejaVu Sans"})
-        if (lower(families).find(lower(extra)) == std::string::npos && m_impl->familiesLower.count(lower(extra)))
+        if (lower(families).find(lower(extra)) == std::string::npos &&
+            m_impl->familiesLower.count(lower(extra)))
             families += std::string(",") + extra;
     pc::FontDescription font(pango_font_description_new());
     pango_font_description_set_family(font.get(), families.c_str());
@@ -277,8 +262,8 @@ std::optional<TextBitmap> TextRasterizer::render(const TextBitmapRequest& r) con
     pango_layout_set_width(layout.get(), static_cast<int>(std::lround(maxWidth * PANGO_SCALE)));
     pango_layout_set_wrap(layout.get(), PANGO_WRAP_WORD_CHAR);
     pango_layout_set_alignment(layout.get(), r.alignment == TextAlignment::left     ? PANGO_ALIGN_LEFT
-                                                 : r.alignment == TextAlignment::center ? PANGO_ALIGN_CENTER
-                                                                                        : PANGO_ALIGN_RIGHT);
+                                             : r.alignment == TextAlignment::center ? PANGO_ALIGN_CENTER
+                                                                                    : PANGO_ALIGN_RIGHT);
     pango_layout_set_spacing(layout.get(), static_cast<int>(std::lround(0.08 * fs * PANGO_SCALE)));
 
     PangoRectangle logical;
@@ -295,16 +280,15 @@ std::optional<TextBitmap> TextRasterizer::render(const TextBitmapRequest& r) con
     const int bh = th + 2 * py;
 
     pc::Surface surface(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, bw, bh));
-    if (cairo_surface_status(surface.get()) != CAIRO_STATUS_SUCCESS)
-        return std::nullopt;
+    if (cairo_surface_status(surface.get()) != CAIRO_STATUS_SUCCESS) return std::nullopt;
     pc::Cairo cr(cairo_create(surface.get()));
 
     // The layout aligns its lines within the wrap width; move the block so that
     // they align within the text frame (px, py, tw, th) instead.
     const double lineLeft = static_cast<double>(logical.x) / PANGO_SCALE;
     const double frameLeft = r.alignment == TextAlignment::left     ? px
-                           : r.alignment == TextAlignment::center ? px + (tw - sw) / 2
-                                                                  : px + tw - sw;
+                             : r.alignment == TextAlignment::center ? px + (tw - sw) / 2
+                                                                    : px + tw - sw;
     const double originX = frameLeft - lineLeft;
     const double originY = py - static_cast<double>(logical.y) / PANGO_SCALE;
 
@@ -334,8 +318,7 @@ std::optional<TextBitmap> TextRasterizer::render(const TextBitmapRequest& r) con
         // The shadow falls from what is drawn first after the background: the
         // outline when there is one, else the glyphs themselves.
         pc::Surface caster(cairo_image_surface_create(CAIRO_FORMAT_A8, bw, bh));
-        if (cairo_surface_status(caster.get()) != CAIRO_STATUS_SUCCESS)
-            return std::nullopt;
+        if (cairo_surface_status(caster.get()) != CAIRO_STATUS_SUCCESS) return std::nullopt;
         {
             pc::Cairo c(cairo_create(caster.get()));
             if (r.outline) {
@@ -347,8 +330,8 @@ std::optional<TextBitmap> TextRasterizer::render(const TextBitmapRequest& r) con
             }
         }
         cairo_surface_flush(caster.get());
-        blurPlane(cairo_image_surface_get_data(caster.get()), bw, bh, cairo_image_surface_get_stride(caster.get()),
-                  0.22 * fs / 2);
+        blurPlane(cairo_image_surface_get_data(caster.get()), bw, bh,
+                  cairo_image_surface_get_stride(caster.get()), 0.22 * fs / 2);
         cairo_surface_mark_dirty(caster.get());
         cairo_set_source_rgba(cr.get(), 0, 0, 0, 0.65);
         cairo_mask_surface(cr.get(), caster.get(), 0, 0.04 * fs);
@@ -376,9 +359,10 @@ std::optional<TextBitmap> TextRasterizer::render(const TextBitmapRequest& r) con
         for (int x = 0; x < bw; ++x) {
             const std::uint32_t p = src[x]; // native-endian premultiplied ARGB
             const unsigned a = p >> 24;
-            if (a == 0)
-                continue;
-            auto straight = [a](unsigned c) { return static_cast<std::uint8_t>(std::min(255u, (c * 255 + a / 2) / a)); };
+            if (a == 0) continue;
+            auto straight = [a](unsigned c) {
+                return static_cast<std::uint8_t>(std::min(255u, (c * 255 + a / 2) / a));
+            };
             dst[4 * x + 0] = straight((p >> 16) & 0xff);
             dst[4 * x + 1] = straight((p >> 8) & 0xff);
             dst[4 * x + 2] = straight(p & 0xff);

@@ -23,16 +23,16 @@ enum class TextAlignment { left, center, right };
 // is compared field by field, never through a hash alone.
 struct TextBitmapRequest {
     std::string text;
-    std::string font;                               // family name, or "System"
+    std::string font; // family name, or "System"
     bool bold = true;
-    double size = 0.075;                            // fraction of the frame height
-    std::array<double, 4> color{1, 1, 1, 1};        // sRGB, straight alpha
+    double size = 0.075;                     // fraction of the frame height
+    std::array<double, 4> color{1, 1, 1, 1}; // sRGB, straight alpha
     TextAlignment alignment = TextAlignment::center;
     bool shadow = true;
     bool outline = false;
     bool background = false;
     std::array<double, 4> backgroundColor{0.05, 0.05, 0.08, 0.62};
-    int visibleCount = 0;                           // grapheme clusters drawn; the rest keep their place
+    int visibleCount = 0; // grapheme clusters drawn; the rest keep their place
     int frameWidth = 0;
     int frameHeight = 0;
 
@@ -47,15 +47,15 @@ struct TextBitmapRequestHash {
 // A drawn text block. 8 bits a channel keep the cached bitmaps small; the
 // image core linearises them while it draws them into a frame.
 struct TextBitmap {
-    Image8 image;        // sRGB, straight alpha, top row first
-    double fontSize = 0; // pixels
+    Image8 image;          // sRGB, straight alpha, top row first
+    double fontSize = 0;   // pixels
     int missingGlyphs = 0; // characters no installed font could show
 };
 
 // Owns its own font map, so two renderers on two threads never share Pango
 // state; calls on one rasteriser are serialised by its lock.
 class TextRasterizer {
-public:
+  public:
     TextRasterizer();
     ~TextRasterizer();
     TextRasterizer(const TextRasterizer&) = delete;
@@ -74,7 +74,7 @@ public:
     // space included): such a layer is never drawn.
     static bool isBlank(std::string_view text);
 
-private:
+  private:
     struct Impl;
     std::unique_ptr<Impl> m_impl;
 };

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "engine/render/overlay/OverlayRenderer.h"
 
+#include "engine/render/FrameRenderer.h"
 #include "engine/render/OverlayStage.h"
 
 #include "engine/render/core/ColorConvert.h"
@@ -9,6 +10,7 @@
 #include "engine/render/core/ThreadPool.h"
 #include "engine/util/FileUrl.h"
 #include "tests/support/TempDir.h"
+#include "tests/support/TestAssets.h"
 
 #include <gtest/gtest.h>
 
@@ -23,8 +25,7 @@ namespace {
 const char* const vietnamese = "Kỷ niệm mùa hè ở Đà Lạt";
 const float greyLinear = srgbToLinear(0.5f);
 
-ImageF greyFrame(int w, int h)
-{
+ImageF greyFrame(int w, int h) {
     ImageF frame(w, h);
     for (std::size_t i = 0; i < frame.pixels.size(); i += 4) {
         frame.pixels[i] = frame.pixels[i + 1] = frame.pixels[i + 2] = greyLinear;
@@ -38,8 +39,8 @@ struct SlideSpec {
     std::vector<TextLayer> texts;
 };
 
-Project makeProject(int w, int h, std::vector<SlideSpec> slides, std::optional<LogoOverlay> logo = std::nullopt)
-{
+Project makeProject(int w, int h, std::vector<SlideSpec> slides,
+                    std::optional<LogoOverlay> logo = std::nullopt) {
     Project p;
     p.settings.width = w;
     p.settings.height = h;
@@ -54,8 +55,7 @@ Project makeProject(int w, int h, std::vector<SlideSpec> slides, std::optional<L
     return p;
 }
 
-std::unique_ptr<OverlayRenderer> build(const Project& project)
-{
+std::unique_ptr<OverlayRenderer> build(const Project& project) {
     return std::make_unique<OverlayRenderer>(project, Timeline(project.slides));
 }
 
@@ -65,21 +65,19 @@ struct Box {
     bool empty() const { return right < left; }
 };
 
-std::ostream& operator<<(std::ostream& os, const Box& b)
-{
+std::ostream& operator<<(std::ostream& os, const Box& b) {
     return os << "(" << b.left << ", " << b.top << ") - (" << b.right << ", " << b.bottom << ")";
 }
 
 // Pixels that differ from the input frame by more than a just visible step.
-Box changedBox(const ImageF& frame, const ImageF& input, float threshold = 0.01f)
-{
+Box changedBox(const ImageF& frame, const ImageF& input, float threshold = 0.01f) {
     Box box{frame.width, frame.height, -1, -1};
     for (int y = 0; y < frame.height; ++y)
         for (int x = 0; x < frame.width; ++x) {
             const float* a = frame.row(y) + 4 * x;
             const float* b = input.row(y) + 4 * x;
-            if (std::abs(a[0] - b[0]) > threshold || std::abs(a[1] - b[1]) > threshold
-                || std::abs(a[2] - b[2]) > threshold) {
+            if (std::abs(a[0] - b[0]) > threshold || std::abs(a[1] - b[1]) > threshold ||
+                std::abs(a[2] - b[2]) > threshold) {
                 box.left = std::min(box.left, x);
                 box.right = std::max(box.right, x);
                 box.top = std::min(box.top, y);
@@ -90,8 +88,7 @@ Box changedBox(const ImageF& frame, const ImageF& input, float threshold = 0.01f
 }
 
 // The bitmap's pixels that change a grey frame by the same threshold.
-Box bitmapInkBox(const Image8& img, float threshold = 0.01f)
-{
+Box bitmapInkBox(const Image8& img, float threshold = 0.01f) {
     Box box{img.width, img.height, -1, -1};
     const float* decode = srgbDecodeTable();
     for (int y = 0; y < img.height; ++y)
@@ -111,26 +108,23 @@ Box bitmapInkBox(const Image8& img, float threshold = 0.01f)
     return box;
 }
 
-bool sameBox(const Box& a, const Box& b, int tolerance)
-{
-    return std::abs(a.left - b.left) <= tolerance && std::abs(a.right - b.right) <= tolerance
-        && std::abs(a.top - b.top) <= tolerance && std::abs(a.bottom - b.bottom) <= tolerance;
+bool sameBox(const Box& a, const Box& b, int tolerance) {
+    return std::abs(a.left - b.left) <= tolerance && std::abs(a.right - b.right) <= tolerance &&
+           std::abs(a.top - b.top) <= tolerance && std::abs(a.bottom - b.bottom) <= tolerance;
 }
 
 class OverlayRendererTest : public testing::Test {
-protected:
+  protected:
     ThreadPool m_pool{4};
 
-    ImageF render(const OverlayRenderer& renderer, double t, int w, int h)
-    {
+    ImageF render(const OverlayRenderer& renderer, double t, int w, int h) {
         ImageF frame = greyFrame(w, h);
         renderer.apply(frame, t, m_pool);
         return frame;
     }
 
     // Where the formulas put a w x h bitmap, as a box with rows from the top.
-    static Box placedBox(OverlayAnchor anchor, int w, int h, int W, int H)
-    {
+    static Box placedBox(OverlayAnchor anchor, int w, int h, int W, int H) {
         const double mx = 0.06 * W;
         const double my = 0.07 * H;
         const Vec2 u = unit(anchor);
@@ -143,8 +137,7 @@ protected:
 };
 
 // Each ready-made layer, alone, on a flat grey 1080p frame once its entrance is over.
-TEST_F(OverlayRendererTest, ReadyMadeLayersRestWhereTheirAnchorsPutThem)
-{
+TEST_F(OverlayRendererTest, ReadyMadeLayersRestWhereTheirAnchorsPutThem) {
     const int W = 1920, H = 1080;
     const TextLayer layers[] = {TextLayer::title(vietnamese), TextLayer::subtitle(vietnamese),
                                 TextLayer::lowerThird(vietnamese), TextLayer::caption(vietnamese)};
@@ -163,11 +156,14 @@ TEST_F(OverlayRendererTest, ReadyMadeLayersRestWhereTheirAnchorsPutThem)
 
         // Independent of the bitmap: the ink keeps the margins of 6 % of W and
         // 7 % of H plus the bitmap's inset of 0.45 of the font size.
-        const double inset = std::ceil(0.45 * bitmap->fontSize) + (layer.background ? std::ceil(0.55 * bitmap->fontSize) : 0);
-        const double vinset = std::ceil(0.45 * bitmap->fontSize) + (layer.background ? std::ceil(0.28 * bitmap->fontSize) : 0);
+        const double inset =
+            std::ceil(0.45 * bitmap->fontSize) + (layer.background ? std::ceil(0.55 * bitmap->fontSize) : 0);
+        const double vinset =
+            std::ceil(0.45 * bitmap->fontSize) + (layer.background ? std::ceil(0.28 * bitmap->fontSize) : 0);
         const Vec2 u = unit(layer.anchor);
         if (u.x == 0) {
-            EXPECT_NEAR(drawn.left, 0.06 * W + (layer.background ? std::ceil(0.45 * bitmap->fontSize) : inset), 8);
+            EXPECT_NEAR(drawn.left,
+                        0.06 * W + (layer.background ? std::ceil(0.45 * bitmap->fontSize) : inset), 8);
         } else if (u.x == 0.5) {
             EXPECT_NEAR(drawn.left + drawn.right, W, 12);
         }
@@ -175,7 +171,8 @@ TEST_F(OverlayRendererTest, ReadyMadeLayersRestWhereTheirAnchorsPutThem)
             EXPECT_GE(drawn.top, 0.07 * H + vinset - 4);
             EXPECT_LE(drawn.top, 0.07 * H + vinset + 0.4 * bitmap->fontSize);
         } else if (u.y == 1) {
-            EXPECT_GE(H - 1 - drawn.bottom, 0.07 * H + (layer.background ? std::ceil(0.45 * bitmap->fontSize) : 0) - 4);
+            EXPECT_GE(H - 1 - drawn.bottom,
+                      0.07 * H + (layer.background ? std::ceil(0.45 * bitmap->fontSize) : 0) - 4);
             EXPECT_LE(H - 1 - drawn.bottom, 0.07 * H + vinset + 0.5 * bitmap->fontSize);
         } else {
             EXPECT_NEAR(drawn.top + drawn.bottom, H, 0.4 * bitmap->fontSize);
@@ -183,8 +180,7 @@ TEST_F(OverlayRendererTest, ReadyMadeLayersRestWhereTheirAnchorsPutThem)
     }
 }
 
-TEST_F(OverlayRendererTest, EveryAnchorPlacesTheBlockOnItsGridPoint)
-{
+TEST_F(OverlayRendererTest, EveryAnchorPlacesTheBlockOnItsGridPoint) {
     const int W = 1280, H = 720;
     for (OverlayAnchor anchor : allOverlayAnchors) {
         SCOPED_TRACE(std::string(rawValue(anchor)));
@@ -200,13 +196,13 @@ TEST_F(OverlayRendererTest, EveryAnchorPlacesTheBlockOnItsGridPoint)
         const Box slot = placedBox(anchor, bitmap->image.width, bitmap->image.height, W, H);
         Box ink = bitmapInkBox(bitmap->image);
         ink = {ink.left + slot.left, ink.top + slot.top, ink.right + slot.left, ink.bottom + slot.top};
-        EXPECT_TRUE(sameBox(changedBox(frame, greyFrame(W, H)), ink, 1)) << changedBox(frame, greyFrame(W, H)) << " vs " << ink;
+        EXPECT_TRUE(sameBox(changedBox(frame, greyFrame(W, H)), ink, 1))
+            << changedBox(frame, greyFrame(W, H)) << " vs " << ink;
     }
 }
 
 // The same project at 720p and 2160p is the same picture scaled.
-TEST_F(OverlayRendererTest, LayoutScalesWithTheFrame)
-{
+TEST_F(OverlayRendererTest, LayoutScalesWithTheFrame) {
     TextLayer layer = TextLayer::lowerThird(vietnamese);
     layer.effect = TextEffect::none;
     auto boxAt = [&](int W, int H) {
@@ -223,8 +219,7 @@ TEST_F(OverlayRendererTest, LayoutScalesWithTheFrame)
 }
 
 // A fade layer with delay 0.3 on the second slide, whose hold is 10 s to 14 s.
-TEST_F(OverlayRendererTest, FadeAlphaFollowsTheEntranceAndTheExit)
-{
+TEST_F(OverlayRendererTest, FadeAlphaFollowsTheEntranceAndTheExit) {
     const int W = 960, H = 540;
     TextLayer layer;
     layer.text = "Đà Lạt";
@@ -236,16 +231,15 @@ TEST_F(OverlayRendererTest, FadeAlphaFollowsTheEntranceAndTheExit)
     // The brightest pixel is inside a glyph, where the text is opaque white.
     std::size_t brightest = 0;
     for (std::size_t i = 0; i < full.pixels.size(); i += 4)
-        if (full.pixels[i] > full.pixels[brightest])
-            brightest = i;
+        if (full.pixels[i] > full.pixels[brightest]) brightest = i;
     ASSERT_NEAR(full.pixels[brightest], 1.0f, 1e-4);
 
     struct Case {
         double t;
         double alpha;
     };
-    const Case cases[] = {{10.2, 0}, {10.3, 0}, {10.65, 0.875}, {11.0, 1}, {13.5, 1}, {13.75, 0.5},
-                          {13.9, 0.104}, {14.0, 0}, {14.1, 0}};
+    const Case cases[] = {{10.2, 0},    {10.3, 0},     {10.65, 0.875}, {11.0, 1}, {13.5, 1},
+                          {13.75, 0.5}, {13.9, 0.104}, {14.0, 0},      {14.1, 0}};
     for (const Case& c : cases) {
         const ImageF frame = render(*renderer, c.t, W, H);
         const double measured = (frame.pixels[brightest] - greyLinear) / (1.0 - greyLinear);
@@ -257,8 +251,7 @@ TEST_F(OverlayRendererTest, FadeAlphaFollowsTheEntranceAndTheExit)
     EXPECT_EQ(renderer->cache().size(), 1u) << "one bitmap, faded per frame";
 }
 
-TEST_F(OverlayRendererTest, TypewriterRevealsTheFinishedTextInPlace)
-{
+TEST_F(OverlayRendererTest, TypewriterRevealsTheFinishedTextInPlace) {
     const int W = 960, H = 540;
     TextLayer layer = TextLayer::caption("Kỷ niệm mùa hè\nở Đà Lạt");
     layer.shadow = false; // so every typed pixel can be compared exactly
@@ -278,8 +271,7 @@ TEST_F(OverlayRendererTest, TypewriterRevealsTheFinishedTextInPlace)
         const ImageF part = render(*renderer, tIn + duration * (k - 0.5) / n, W, H);
         int differing = 0;
         for (std::size_t i = 0; i < part.pixels.size(); ++i)
-            if (part.pixels[i] != input.pixels[i] && part.pixels[i] != full.pixels[i])
-                ++differing;
+            if (part.pixels[i] != input.pixels[i] && part.pixels[i] != full.pixels[i]) ++differing;
         EXPECT_EQ(differing, 0) << "typed glyphs stand where the finished text has them";
         const Box box = changedBox(part, input);
         EXPECT_EQ(box.top, fullBox.top);
@@ -298,8 +290,7 @@ TEST_F(OverlayRendererTest, TypewriterRevealsTheFinishedTextInPlace)
     EXPECT_LE(cached, static_cast<std::size_t>(n));
 }
 
-TEST_F(OverlayRendererTest, FramesWithNothingToDrawAreLeftUntouched)
-{
+TEST_F(OverlayRendererTest, FramesWithNothingToDrawAreLeftUntouched) {
     const int W = 640, H = 360;
     TextLayer blank;
     blank.text = " \n\t\xC2\xA0";
@@ -337,10 +328,9 @@ TEST_F(OverlayRendererTest, FramesWithNothingToDrawAreLeftUntouched)
 }
 
 class LogoTest : public OverlayRendererTest {
-protected:
+  protected:
     // A 400 x 200 opaque red PNG.
-    std::string writeLogo()
-    {
+    std::string writeLogo() {
         Image8 logo(400, 200);
         for (std::size_t i = 0; i < logo.pixels.size(); i += 4) {
             logo.pixels[i] = 255;
@@ -352,8 +342,7 @@ protected:
     }
 
     // How much of each pixel the logo covers, times its opacity, from the red channel.
-    static std::vector<double> coverage(const ImageF& frame)
-    {
+    static std::vector<double> coverage(const ImageF& frame) {
         std::vector<double> c(static_cast<std::size_t>(frame.width) * frame.height);
         for (std::size_t i = 0; i < c.size(); ++i)
             c[i] = (frame.pixels[4 * i] - greyLinear) / (1.0 - greyLinear);
@@ -364,8 +353,8 @@ protected:
         double start, length; // along one axis, pixels from the top or the left
     };
     // From the sum and first moment of coverage along a line through the logo.
-    static Extent extentAlong(const std::vector<double>& c, int count, int stride, int offset, double opacity)
-    {
+    static Extent extentAlong(const std::vector<double>& c, int count, int stride, int offset,
+                              double opacity) {
         double sum = 0, moment = 0;
         for (int i = 0; i < count; ++i) {
             const double v = c[static_cast<std::size_t>(offset + i * stride)];
@@ -379,8 +368,7 @@ protected:
     velmora::test::TempDir m_dir;
 };
 
-TEST_F(LogoTest, DefaultLogoSitsInTheTopRightCornerAtItsSize)
-{
+TEST_F(LogoTest, DefaultLogoSitsInTheTopRightCornerAtItsSize) {
     const int W = 1920, H = 1080;
     LogoOverlay logo;
     logo.url = writeLogo();
@@ -400,8 +388,7 @@ TEST_F(LogoTest, DefaultLogoSitsInTheTopRightCornerAtItsSize)
     EXPECT_NEAR(c[static_cast<std::size_t>(row * W + column)], 0.9, 1e-3) << "opacity 0.9";
 }
 
-TEST_F(LogoTest, AnchorSizeAndMarginPlaceTheLogo)
-{
+TEST_F(LogoTest, AnchorSizeAndMarginPlaceTheLogo) {
     const int W = 1280, H = 720;
     struct Case {
         OverlayAnchor anchor;
@@ -416,7 +403,7 @@ TEST_F(LogoTest, AnchorSizeAndMarginPlaceTheLogo)
         {OverlayAnchor::center, 0.2, 0.05, (720 - 144) / 2.0, 144, (1280 - 288) / 2.0, 288, 0.15},
         {OverlayAnchor::right, 0.1, 0.01, (720 - 72) / 2.0, 72, 1280 - n - 144, 144, 0.15},
         {OverlayAnchor::top, 0.001, 0.01, n, 8, (1280 - 16) / 2.0, 16, 0.15}, // at least 8 pixels high
-        {OverlayAnchor::bottomRight, 3, 0, 0, 720, 1280 - 1440, 1440, 1.0}, // never higher than the frame
+        {OverlayAnchor::bottomRight, 3, 0, 0, 720, 1280 - 1440, 1440, 1.0},   // never higher than the frame
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(std::string(rawValue(k.anchor)) + " size " + std::to_string(k.size));
@@ -443,8 +430,7 @@ TEST_F(LogoTest, AnchorSizeAndMarginPlaceTheLogo)
     }
 }
 
-TEST_F(LogoTest, OpacityOutsideTheUnitRangeIsClamped)
-{
+TEST_F(LogoTest, OpacityOutsideTheUnitRangeIsClamped) {
     const int W = 640, H = 360;
     struct Case {
         double opacity;
@@ -461,15 +447,15 @@ TEST_F(LogoTest, OpacityOutsideTheUnitRangeIsClamped)
         const ImageF frame = render(*renderer, 1, W, H);
         const float* middle = frame.row(H / 2) + 4 * (W / 2);
         EXPECT_NEAR((middle[0] - greyLinear) / (1 - greyLinear), k.coverage, 1e-4);
-        EXPECT_NEAR(middle[1], greyLinear * (1 - k.coverage), 1e-4) << "the frame beneath is never over-darkened";
+        EXPECT_NEAR(middle[1], greyLinear * (1 - k.coverage), 1e-4)
+            << "the frame beneath is never over-darkened";
         EXPECT_FLOAT_EQ(middle[3], 1.0f);
         for (float v : frame.pixels)
             ASSERT_TRUE(v >= 0.0f && v <= 1.0f);
     }
 }
 
-TEST_F(LogoTest, LogoIsDrawnOverTheText)
-{
+TEST_F(LogoTest, LogoIsDrawnOverTheText) {
     const int W = 640, H = 360;
     LogoOverlay logo;
     logo.url = writeLogo();
@@ -486,8 +472,7 @@ TEST_F(LogoTest, LogoIsDrawnOverTheText)
 }
 
 // Several threads drawing frames of one renderer at once get what one thread gets.
-TEST_F(OverlayRendererTest, ConcurrentFramesMatchSequentialOnes)
-{
+TEST_F(OverlayRendererTest, ConcurrentFramesMatchSequentialOnes) {
     const int W = 480, H = 270;
     TextLayer a = TextLayer::caption("Kỷ niệm mùa hè ở Đà Lạt");
     TextLayer b = TextLayer::title("Đà Lạt");
@@ -519,8 +504,7 @@ TEST_F(OverlayRendererTest, ConcurrentFramesMatchSequentialOnes)
 }
 
 // The frame renderer's overlay step is this renderer.
-TEST_F(OverlayRendererTest, FrameRendererStageDrawsTheOverlays)
-{
+TEST_F(OverlayRendererTest, FrameRendererStageDrawsTheOverlays) {
     const int W = 480, H = 270;
     const Project project = makeProject(W, H, {{4, {TextLayer::title("Đà Lạt")}}});
     const Timeline timeline(project.slides);
@@ -531,17 +515,39 @@ TEST_F(OverlayRendererTest, FrameRendererStageDrawsTheOverlays)
     EXPECT_NE(staged.pixels, greyFrame(W, H).pixels);
 }
 
+// Overlays are drawn before the whole-video fade, so the fade darkens them too.
+TEST_F(OverlayRendererTest, WholeVideoFadeDarkensTheOverlays) {
+    Project project = makeProject(480, 270, {{4, {TextLayer::title("ĐĐĐ")}}});
+    project.slides[0].imageURL = velmora::test::testPhotos().urls[0];
+    project.slides[0].texts[0].effect = TextEffect::none;
+    project.slides[0].texts[0].delay = 0;
+    project.settings.fadeInFromBlack = 1;
+    Project plainProject = project;
+    plainProject.slides[0].texts.clear();
+    FrameRenderer plain(plainProject);
+    const ImageF photo = plain.image(2);
+    FrameRenderer renderer(project);
+    const ImageF settled = renderer.image(2);
+    // The pixel the text brightens most lies inside a white glyph.
+    std::size_t brightest = 0;
+    for (std::size_t i = 0; i < settled.pixels.size(); i += 4)
+        if (settled.pixels[i] - photo.pixels[i] > settled.pixels[brightest] - photo.pixels[brightest])
+            brightest = i;
+    ASSERT_NEAR(settled.pixels[brightest], 1.0f, 1e-3);
+    ASSERT_LT(photo.pixels[brightest], 0.9f);
+    const ImageF halfway = renderer.image(0.5);
+    EXPECT_NEAR(halfway.pixels[brightest], 0.5f, 2e-3);
+}
+
 // --- Regression images: one per effect halfway through its entrance, and a
 // scene of the four ready-made layers with a logo. Set
 // VELMORA_UPDATE_REFERENCES=1 to write missing or changed references.
 
-std::filesystem::path referenceDir()
-{
+std::filesystem::path referenceDir() {
     return std::filesystem::path(VELMORA_SOURCE_DIR) / "tests/engine/render/overlay/reference";
 }
 
-void expectMatchesReference(const ImageF& frame, const std::string& name, ThreadPool& pool)
-{
+void expectMatchesReference(const ImageF& frame, const std::string& name, ThreadPool& pool) {
     Image8 actual;
     toSrgb8(frame, actual, pool);
     const std::filesystem::path reference = referenceDir() / (name + ".png");
@@ -575,8 +581,7 @@ void expectMatchesReference(const ImageF& frame, const std::string& name, Thread
     }
 }
 
-TEST_F(OverlayRendererTest, EachEffectHalfwayLooksAsReviewed)
-{
+TEST_F(OverlayRendererTest, EachEffectHalfwayLooksAsReviewed) {
     const int W = 480, H = 270;
     for (TextEffect effect : allTextEffects) {
         SCOPED_TRACE(std::string(rawValue(effect)));
@@ -592,12 +597,12 @@ TEST_F(OverlayRendererTest, EachEffectHalfwayLooksAsReviewed)
         layer.color = effect == TextEffect::typewriter ? RGBAColor::gold() : RGBAColor::white();
         const auto renderer = build(makeProject(W, H, {{4, {layer}}}));
         const double t = entranceDuration(effect, renderer->actives()[0].characterCount) / 2;
-        expectMatchesReference(render(*renderer, t, W, H), std::string("effect-") + std::string(rawValue(effect)), m_pool);
+        expectMatchesReference(render(*renderer, t, W, H),
+                               std::string("effect-") + std::string(rawValue(effect)), m_pool);
     }
 }
 
-TEST_F(OverlayRendererTest, ReadyMadeSceneLooksAsReviewed)
-{
+TEST_F(OverlayRendererTest, ReadyMadeSceneLooksAsReviewed) {
     const int W = 960, H = 540;
     velmora::test::TempDir dir;
     Image8 logoImage(120, 120);

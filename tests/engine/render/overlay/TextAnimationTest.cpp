@@ -11,18 +11,16 @@ namespace {
 constexpr double W = 1920;
 constexpr double H = 1080;
 
-TEST(TextWindowTest, EntersAfterTheDelayWithinTheHold)
-{
+TEST(TextWindowTest, EntersAfterTheDelayWithinTheHold) {
     struct Case {
         double holdStart, hold, delay, tIn, tOut;
     };
     const Case cases[] = {
-        {10, 4, 0.3, 10.3, 14},  // the usual delay
-        {10, 4, 10, 13, 14},     // never later than 1 s before the hold ends
-        {10, 4, -2, 10, 14},     // never before the hold starts
+        {10, 4, 0.3, 10.3, 14},   // the usual delay
+        {10, 4, 10, 13, 14},      // never later than 1 s before the hold ends
+        {10, 4, -2, 10, 14},      // never before the hold starts
         {10, 0.8, 0.3, 10, 10.8}, // a hold under 1 s: always at its start
-        {10, 0.8, 5, 10, 10.8},
-        {0, 1, 0.5, 0, 1},
+        {10, 0.8, 5, 10, 10.8},   {0, 1, 0.5, 0, 1},
     };
     for (const Case& c : cases) {
         const TextWindow w = textWindow(c.holdStart, c.hold, c.delay);
@@ -31,8 +29,7 @@ TEST(TextWindowTest, EntersAfterTheDelayWithinTheHold)
     }
 }
 
-TEST(TextFrameStateTest, FadeRisesOverTheEntranceAndFallsOverTheLastHalfSecond)
-{
+TEST(TextFrameStateTest, FadeRisesOverTheEntranceAndFallsOverTheLastHalfSecond) {
     const TextWindow window = textWindow(10, 4, 0.3);
     struct Case {
         double t;
@@ -45,9 +42,9 @@ TEST(TextFrameStateTest, FadeRisesOverTheEntranceAndFallsOverTheLastHalfSecond)
         {11.0, 1.0},
         {12.0, 1.0},
         {13.5, 1.0},
-        {13.75, 0.5},          // smoothstep at q = 0.5
+        {13.75, 0.5}, // smoothstep at q = 0.5
         {13.9, 0.2 * 0.2 * (3 - 0.4)},
-        {14.0, 0.0},           // still in its window, fully faded out
+        {14.0, 0.0}, // still in its window, fully faded out
         {14.01, std::nullopt},
     };
     for (const Case& c : cases) {
@@ -59,8 +56,7 @@ TEST(TextFrameStateTest, FadeRisesOverTheEntranceAndFallsOverTheLastHalfSecond)
     }
 }
 
-TEST(TextFrameStateTest, EffectNoneIsOpaqueForItsWholeWindow)
-{
+TEST(TextFrameStateTest, EffectNoneIsOpaqueForItsWholeWindow) {
     const TextWindow window{10.3, 14};
     for (double t : {10.3, 10.5, 13.9, 14.0}) {
         const auto state = textFrameState(TextEffect::none, 12, window, t, 0.075, W, H);
@@ -74,8 +70,7 @@ TEST(TextFrameStateTest, EffectNoneIsOpaqueForItsWholeWindow)
 }
 
 // Each effect at the start of its entrance, halfway and once it is over.
-TEST(TextFrameStateTest, EachEffectMovesFromItsStartToRest)
-{
+TEST(TextFrameStateTest, EachEffectMovesFromItsStartToRest) {
     const double e = 1 - 0.125; // eased progress at p = 0.5
     struct Expect {
         double alpha, dx, dy, scale, sigma, wipe;
@@ -97,8 +92,9 @@ TEST(TextFrameStateTest, EachEffectMovesFromItsStartToRest)
     };
     const TextWindow window{0, 10};
     for (const Case& c : cases) {
-        for (const auto& [t, x] : {std::pair{0.0, c.start}, std::pair{0.35, c.half}, std::pair{0.7, Expect{1, 0, 0, 1, 0, 1}},
-                                   std::pair{5.0, Expect{1, 0, 0, 1, 0, 1}}}) {
+        for (const auto& [t, x] :
+             {std::pair{0.0, c.start}, std::pair{0.35, c.half}, std::pair{0.7, Expect{1, 0, 0, 1, 0, 1}},
+              std::pair{5.0, Expect{1, 0, 0, 1, 0, 1}}}) {
             const auto s = textFrameState(c.effect, 12, window, t, size, W, H);
             ASSERT_TRUE(s);
             SCOPED_TRACE(testing::Message() << "effect " << static_cast<int>(c.effect) << " t " << t);
@@ -113,8 +109,7 @@ TEST(TextFrameStateTest, EachEffectMovesFromItsStartToRest)
     }
 }
 
-TEST(TextFrameStateTest, PopOvershootsBeforeSettlingAndFadesInOverAThird)
-{
+TEST(TextFrameStateTest, PopOvershootsBeforeSettlingAndFadesInOverAThird) {
     const TextWindow window{0, 10};
     double largest = 0;
     for (int i = 0; i <= 70; ++i) {
@@ -127,18 +122,17 @@ TEST(TextFrameStateTest, PopOvershootsBeforeSettlingAndFadesInOverAThird)
     EXPECT_EQ(textFrameState(TextEffect::pop, 5, window, 0.7 / 3 + 1e-9, 0.1, W, H)->alpha, 1.0);
 }
 
-TEST(TextFrameStateTest, BlurStopsOnceSigmaIsSmall)
-{
+TEST(TextFrameStateTest, BlurStopsOnceSigmaIsSmall) {
     // sigma = 0.45 * 0.01 * 1080 * (1 - e) = 4.86 (1 - e): 0.3 is passed at 1 - e = 0.0617.
     const TextWindow window{0, 10};
-    const double pLate = 1 - std::cbrt(0.05); // 1 - e = 0.05, sigma 0.243
+    const double pLate = 1 - std::cbrt(0.05);  // 1 - e = 0.05, sigma 0.243
     const double pEarly = 1 - std::cbrt(0.07); // sigma 0.34
     EXPECT_EQ(textFrameState(TextEffect::blurIn, 5, window, pLate * 0.7, 0.01, W, H)->blurSigma, 0.0);
-    EXPECT_NEAR(textFrameState(TextEffect::blurIn, 5, window, pEarly * 0.7, 0.01, W, H)->blurSigma, 4.86 * 0.07, 1e-9);
+    EXPECT_NEAR(textFrameState(TextEffect::blurIn, 5, window, pEarly * 0.7, 0.01, W, H)->blurSigma,
+                4.86 * 0.07, 1e-9);
 }
 
-TEST(TextFrameStateTest, TypewriterTypesOneClusterAfterAnotherAndHoldsItsDuration)
-{
+TEST(TextFrameStateTest, TypewriterTypesOneClusterAfterAnotherAndHoldsItsDuration) {
     struct Case {
         int characters;
         double duration;
@@ -158,7 +152,8 @@ TEST(TextFrameStateTest, TypewriterTypesOneClusterAfterAnotherAndHoldsItsDuratio
             EXPECT_EQ(s->visibleCount, k);
             EXPECT_EQ(s->alpha, 1.0);
         }
-        EXPECT_EQ(textFrameState(TextEffect::typewriter, c.characters, window, 2 + c.duration, 0.05, W, H)->visibleCount,
+        EXPECT_EQ(textFrameState(TextEffect::typewriter, c.characters, window, 2 + c.duration, 0.05, W, H)
+                      ->visibleCount,
                   c.characters);
     }
     // The exit fades typed text like every other effect.

@@ -10,15 +10,13 @@
 namespace slideengine {
 namespace {
 
-std::shared_ptr<const TextBitmap> bitmapOfWidth(int width)
-{
+std::shared_ptr<const TextBitmap> bitmapOfWidth(int width) {
     auto b = std::make_shared<TextBitmap>();
     b->image = Image8(width, 1);
     return b;
 }
 
-TextBitmapRequest baseKey()
-{
+TextBitmapRequest baseKey() {
     TextBitmapRequest k;
     k.text = "Đà Lạt";
     k.visibleCount = 6;
@@ -29,21 +27,14 @@ TextBitmapRequest baseKey()
 
 // Every field that changes the drawing tells keys apart, even when every key
 // lands on the same hash.
-TEST(TextBitmapCacheTest, KeysThatShareAHashKeepTheirOwnBitmaps)
-{
+TEST(TextBitmapCacheTest, KeysThatShareAHashKeepTheirOwnBitmaps) {
     const std::vector<std::function<void(TextBitmapRequest&)>> changes = {
-        [](auto& k) { k.text = "Đà Lạt!"; },
-        [](auto& k) { k.font = "Georgia"; },
-        [](auto& k) { k.bold = false; },
-        [](auto& k) { k.size = 0.0750001; },
-        [](auto& k) { k.color[3] = 0.5; },
-        [](auto& k) { k.alignment = TextAlignment::left; },
-        [](auto& k) { k.shadow = false; },
-        [](auto& k) { k.outline = true; },
-        [](auto& k) { k.background = true; },
-        [](auto& k) { k.backgroundColor[0] = 1; },
-        [](auto& k) { k.visibleCount = 5; },
-        [](auto& k) { k.frameWidth = 1280; },
+        [](auto& k) { k.text = "Đà Lạt!"; },  [](auto& k) { k.font = "Georgia"; },
+        [](auto& k) { k.bold = false; },      [](auto& k) { k.size = 0.0750001; },
+        [](auto& k) { k.color[3] = 0.5; },    [](auto& k) { k.alignment = TextAlignment::left; },
+        [](auto& k) { k.shadow = false; },    [](auto& k) { k.outline = true; },
+        [](auto& k) { k.background = true; }, [](auto& k) { k.backgroundColor[0] = 1; },
+        [](auto& k) { k.visibleCount = 5; },  [](auto& k) { k.frameWidth = 1280; },
         [](auto& k) { k.frameHeight = 720; },
     };
     TextBitmapCache cache([](const TextBitmapRequest&) { return std::size_t{42}; });
@@ -69,8 +60,7 @@ TEST(TextBitmapCacheTest, KeysThatShareAHashKeepTheirOwnBitmaps)
               }()));
 }
 
-TEST(TextBitmapCacheTest, AnOddSizeStillFindsItself)
-{
+TEST(TextBitmapCacheTest, AnOddSizeStillFindsItself) {
     TextBitmapCache cache;
     TextBitmapRequest k = baseKey();
     k.size = std::numeric_limits<double>::quiet_NaN();
@@ -79,8 +69,7 @@ TEST(TextBitmapCacheTest, AnOddSizeStillFindsItself)
     EXPECT_EQ(cache.size(), 1u);
 }
 
-TEST(TextBitmapCacheTest, EmptiesItselfOncePastFourHundredEntries)
-{
+TEST(TextBitmapCacheTest, EmptiesItselfOncePastFourHundredEntries) {
     TextBitmapCache cache;
     auto keyNumber = [](int i) {
         TextBitmapRequest k = baseKey();

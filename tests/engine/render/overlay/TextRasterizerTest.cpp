@@ -18,11 +18,9 @@ struct Box {
 };
 
 // Bounding box of the pixels whose alpha exceeds threshold, within the rows [rowBegin, rowEnd).
-Box inkBox(const Image8& img, int threshold = 8, int rowBegin = 0, int rowEnd = -1)
-{
+Box inkBox(const Image8& img, int threshold = 8, int rowBegin = 0, int rowEnd = -1) {
     Box box{img.width, img.height, -1, -1};
-    if (rowEnd < 0)
-        rowEnd = img.height;
+    if (rowEnd < 0) rowEnd = img.height;
     for (int y = rowBegin; y < rowEnd; ++y)
         for (int x = 0; x < img.width; ++x)
             if (img.row(y)[4 * x + 3] > threshold) {
@@ -34,8 +32,7 @@ Box inkBox(const Image8& img, int threshold = 8, int rowBegin = 0, int rowEnd = 
     return box;
 }
 
-TextBitmapRequest request(std::string text, double size = 0.075)
-{
+TextBitmapRequest request(std::string text, double size = 0.075) {
     TextBitmapRequest r;
     r.text = std::move(text);
     r.font = "System";
@@ -48,9 +45,8 @@ TextBitmapRequest request(std::string text, double size = 0.075)
 }
 
 class TextRasterizerTest : public testing::Test {
-protected:
-    TextBitmap draw(const TextBitmapRequest& r)
-    {
+  protected:
+    TextBitmap draw(const TextBitmapRequest& r) {
         auto bitmap = m_rasterizer.render(r);
         EXPECT_TRUE(bitmap);
         return bitmap ? std::move(*bitmap) : TextBitmap{};
@@ -58,15 +54,14 @@ protected:
     TextRasterizer m_rasterizer;
 };
 
-TEST_F(TextRasterizerTest, FontSizeIsAShareOfTheFrameHeightWithinLimits)
-{
+TEST_F(TextRasterizerTest, FontSizeIsAShareOfTheFrameHeightWithinLimits) {
     struct Case {
         double size;
         int frameHeight;
         double fontSize;
     };
-    const Case cases[] = {{0.075, 1080, 81}, {0.8, 1080, 540}, {0.5, 720, 360}, {0.0001, 1080, 6}, {-1, 1080, 6},
-                          {0.075, 2160, 162}};
+    const Case cases[] = {{0.075, 1080, 81}, {0.8, 1080, 540}, {0.5, 720, 360},
+                          {0.0001, 1080, 6}, {-1, 1080, 6},    {0.075, 2160, 162}};
     for (const Case& c : cases) {
         TextBitmapRequest r = request("Hè", c.size);
         r.frameHeight = c.frameHeight;
@@ -75,9 +70,9 @@ TEST_F(TextRasterizerTest, FontSizeIsAShareOfTheFrameHeightWithinLimits)
     }
 }
 
-TEST_F(TextRasterizerTest, VietnameseIsCoveredWhateverFamilyTheDocumentNames)
-{
-    for (std::string_view family : {"System", "Avenir Next", "Georgia", "Menlo", "No Such Family", "DejaVu Sans"}) {
+TEST_F(TextRasterizerTest, VietnameseIsCoveredWhateverFamilyTheDocumentNames) {
+    for (std::string_view family :
+         {"System", "Avenir Next", "Georgia", "Menlo", "No Such Family", "DejaVu Sans"}) {
         TextBitmapRequest r = request(vietnamese);
         r.font = std::string(family);
         const TextBitmap bitmap = draw(r);
@@ -93,8 +88,7 @@ TEST_F(TextRasterizerTest, VietnameseIsCoveredWhateverFamilyTheDocumentNames)
     EXPECT_EQ(m_rasterizer.resolvedFamily(""), "Noto Sans");
 }
 
-TEST_F(TextRasterizerTest, StackedDiacriticsRiseAboveAndBelowTheBareLetters)
-{
+TEST_F(TextRasterizerTest, StackedDiacriticsRiseAboveAndBelowTheBareLetters) {
     // Ấ and Ộ carry two marks; they must be drawn, not dropped or boxed.
     const Box bare = inkBox(draw(request("AO")).image);
     const Box marked = inkBox(draw(request("ẤỘ")).image);
@@ -102,8 +96,7 @@ TEST_F(TextRasterizerTest, StackedDiacriticsRiseAboveAndBelowTheBareLetters)
     EXPECT_GT(marked.bottom, bare.bottom + 5);
 }
 
-TEST_F(TextRasterizerTest, InsetsAndTheBackgroundPaddingFollowTheFontSize)
-{
+TEST_F(TextRasterizerTest, InsetsAndTheBackgroundPaddingFollowTheFontSize) {
     TextBitmapRequest r = request(vietnamese);
     const TextBitmap plain = draw(r);
     r.background = true;
@@ -123,8 +116,7 @@ TEST_F(TextRasterizerTest, InsetsAndTheBackgroundPaddingFollowTheFontSize)
     EXPECT_GE(plain.image.height - 1 - ink.bottom, inset - 2);
 }
 
-TEST_F(TextRasterizerTest, LongLinesWrapAtTheMaximumWidth)
-{
+TEST_F(TextRasterizerTest, LongLinesWrapAtTheMaximumWidth) {
     const TextBitmap one = draw(request("Đà Lạt"));
     std::string longText;
     for (int i = 0; i < 8; ++i)
@@ -139,8 +131,7 @@ TEST_F(TextRasterizerTest, LongLinesWrapAtTheMaximumWidth)
     EXPECT_LE(word.image.width, static_cast<int>(std::ceil(0.86 * 1920)) + 2 + 2 * inset);
 }
 
-TEST_F(TextRasterizerTest, LineSpacingAddsAShareOfTheFontSize)
-{
+TEST_F(TextRasterizerTest, LineSpacingAddsAShareOfTheFontSize) {
     const TextBitmap one = draw(request("Đà"));
     const TextBitmap two = draw(request("Đà\nĐà"));
     const TextBitmap three = draw(request("Đà\nĐà\nĐà"));
@@ -150,8 +141,7 @@ TEST_F(TextRasterizerTest, LineSpacingAddsAShareOfTheFontSize)
     EXPECT_NEAR(pitch, (1.362 + 0.08) * 81, 2);
 }
 
-TEST_F(TextRasterizerTest, LinesAlignByTheAnchorColumn)
-{
+TEST_F(TextRasterizerTest, LinesAlignByTheAnchorColumn) {
     for (TextAlignment alignment : {TextAlignment::left, TextAlignment::center, TextAlignment::right}) {
         TextBitmapRequest r = request("Kỷ niệm mùa hè\nĐà Lạt");
         r.alignment = alignment;
@@ -175,8 +165,7 @@ TEST_F(TextRasterizerTest, LinesAlignByTheAnchorColumn)
     }
 }
 
-TEST_F(TextRasterizerTest, BackgroundBoxHasAnAccentBarInTheTextColour)
-{
+TEST_F(TextRasterizerTest, BackgroundBoxHasAnAccentBarInTheTextColour) {
     TextBitmapRequest r = request("Đà Lạt");
     r.background = true;
     r.color = {1, 0, 0, 1};
@@ -185,15 +174,16 @@ TEST_F(TextRasterizerTest, BackgroundBoxHasAnAccentBarInTheTextColour)
     const int inset = static_cast<int>(std::ceil(0.45 * 81));
     const int bar = static_cast<int>(std::ceil(0.09 * 81));
     const std::uint8_t* middle = b.image.row(b.image.height / 2);
-    auto pixel = [&](int x) { return std::array<int, 4>{middle[4 * x], middle[4 * x + 1], middle[4 * x + 2], middle[4 * x + 3]}; };
+    auto pixel = [&](int x) {
+        return std::array<int, 4>{middle[4 * x], middle[4 * x + 1], middle[4 * x + 2], middle[4 * x + 3]};
+    };
     EXPECT_EQ(pixel(inset - 2)[3], 0) << "outside the box";
     EXPECT_EQ(pixel(inset + 1), (std::array<int, 4>{255, 0, 0, 255})) << "the bar";
     EXPECT_EQ(pixel(inset + bar + 2), (std::array<int, 4>{0, 0, 255, 255})) << "the box";
     EXPECT_EQ(b.image.row(inset - 2)[4 * (b.image.width / 2) + 3], 0) << "above the box";
 }
 
-TEST_F(TextRasterizerTest, ShadowFallsBelowAndOutlineDarkensTheEdges)
-{
+TEST_F(TextRasterizerTest, ShadowFallsBelowAndOutlineDarkensTheEdges) {
     auto darkOpaque = [](const Image8& img) {
         int n = 0;
         for (int y = 0; y < img.height; ++y)
@@ -229,8 +219,7 @@ TEST_F(TextRasterizerTest, ShadowFallsBelowAndOutlineDarkensTheEdges)
 }
 
 // The typed part of a line stands exactly where it stands in the finished line.
-TEST_F(TextRasterizerTest, PartlyTypedTextKeepsTheFinishedLayout)
-{
+TEST_F(TextRasterizerTest, PartlyTypedTextKeepsTheFinishedLayout) {
     // Centred, two lines: drawing only the typed prefix as its own text would
     // move both lines.
     const std::string text = "Kỷ niệm mùa hè\nở Đà Lạt";
@@ -259,8 +248,7 @@ TEST_F(TextRasterizerTest, PartlyTypedTextKeepsTheFinishedLayout)
             for (int x = 0; x < part.image.width; ++x) {
                 const std::uint8_t* p = part.image.row(y) + 4 * x;
                 const std::uint8_t* f = full.image.row(y) + 4 * x;
-                if (p[3] != 0 && std::memcmp(p, f, 4) != 0)
-                    ++differing;
+                if (p[3] != 0 && std::memcmp(p, f, 4) != 0) ++differing;
             }
         EXPECT_EQ(differing, 0) << "every typed pixel equals the finished one";
     }
@@ -268,28 +256,26 @@ TEST_F(TextRasterizerTest, PartlyTypedTextKeepsTheFinishedLayout)
     EXPECT_TRUE(inkBox(draw(r).image, 0).empty());
 }
 
-TEST(GraphemeCountTest, CountsUserPerceivedCharacters)
-{
+TEST(GraphemeCountTest, CountsUserPerceivedCharacters) {
     struct Case {
         const char* text;
         int count;
     };
     const Case cases[] = {
         {"", 0},
-        {"Kỷ", 2},                      // precomposed
-        {"Ky\xCC\x89", 2},              // y + combining hook above
-        {"e\xCC\x82\xCC\x81", 1},       // e + circumflex + acute: ế decomposed
-        {"a\r\nb", 3},                  // CR LF is one
+        {"Kỷ", 2},                               // precomposed
+        {"Ky\xCC\x89", 2},                       // y + combining hook above
+        {"e\xCC\x82\xCC\x81", 1},                // e + circumflex + acute: ế decomposed
+        {"a\r\nb", 3},                           // CR LF is one
         {"\xF0\x9F\x91\x8D\xF0\x9F\x8F\xBD", 1}, // thumbs up with a skin tone
         {"Kỷ niệm mùa hè ở Đà Lạt", 23},
-        {"ab\xFF", 3},                  // an invalid byte counts as one replacement
+        {"ab\xFF", 3}, // an invalid byte counts as one replacement
     };
     for (const Case& c : cases)
         EXPECT_EQ(TextRasterizer::graphemeCount(c.text), c.count) << c.text;
 }
 
-TEST(BlankTextTest, OnlySpacesAndLineBreaksAreBlank)
-{
+TEST(BlankTextTest, OnlySpacesAndLineBreaksAreBlank) {
     for (const char* blank : {"", " ", "\n\t \r\n", "\xC2\xA0", "\xE3\x80\x80 \xE2\x80\xA8", "\v"})
         EXPECT_TRUE(TextRasterizer::isBlank(blank)) << blank;
     for (const char* text : {"a", " . ", "\n\xC3\xA0"})
