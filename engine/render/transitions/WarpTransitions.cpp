@@ -53,8 +53,8 @@ void pageCurl(const Frame& f, const ImageF& a, const ImageF& b, float e, double 
                     // The outside of the roll is the page's back: A, lit from above and by the shading.
                     auto backAt = [&](float alpha) {
                         const float lightUp = -std::cos(alpha); // the surface normal's height
-                        const __m128 base = scale(pageAt(backside, c - radius * alpha), 0.4f + 0.45f * lightUp);
-                        const __m128 glow = scale(load(shading, x, r), 1.6f * lightUp);
+                        const __m128 base = scale(pageAt(backside, c - radius * alpha), 0.45f + 0.5f * lightUp);
+                        const __m128 glow = scale(load(shading, x, r), 0.9f * lightUp);
                         const __m128 lit = _mm_add_ps(base, _mm_blend_ps(glow, _mm_setzero_ps(), 0x8));
                         return scale(lit, present(alpha));
                     };
@@ -74,7 +74,7 @@ void pageCurl(const Frame& f, const ImageF& a, const ImageF& b, float e, double 
                         const float inner = std::asin(sin);
                         // Behind the contact line: B under the roll, the inside of the
                         // roll (A's front, in its own shadow) and its outside on top.
-                        const __m128 bare = scale(load(b, x, r), 0.5f);
+                        const __m128 bare = scale(load(b, x, r), 0.4f);
                         const float lightIn = 0.55f + 0.35f * std::cos(inner);
                         __m128 roll = scale(scale(pageAt(a, c - radius * inner), lightIn), present(inner));
                         roll = over(roll, bare);

@@ -2,7 +2,7 @@
 // Every kind at p = 0.25, 0.5 and 0.75 on two synthetic photos, compared with
 // the reference strips kept under reference/ (PSNR bound). Each run also writes
 // the whole contact sheet, and on a mismatch the actual strip and a difference
-// image, to test-output/transitions/ under the working directory.
+// image, to velmora-test-output/transitions/ in the system temporary folder.
 // VELMORA_UPDATE_REFERENCES=1 rewrites the references after a deliberate change.
 #include <gtest/gtest.h>
 
@@ -110,7 +110,7 @@ TEST(TransitionReferenceTest, EveryKindMatchesItsReferenceStrip) {
     const ImageF a = landscape(kTileW, kTileH), b = geometric(kTileW, kTileH);
     TransitionRenderer renderer(kTileW, kTileH);
     const fs::path references = fs::path(VELMORA_SOURCE_DIR) / "tests/engine/render/transitions/reference";
-    const fs::path output = fs::current_path() / "test-output" / "transitions";
+    const fs::path output = fs::temp_directory_path() / "velmora-test-output" / "transitions";
     fs::create_directories(output);
     const bool update = std::getenv("VELMORA_UPDATE_REFERENCES") != nullptr;
 
