@@ -25,6 +25,8 @@ namespace se = slideengine;
 
 namespace {
 
+// Frames are measured on 8 threads, and on 1 to show the work they hold
+// (on a loaded machine the 8-thread figure says little by itself).
 constexpr unsigned kThreads = 8;
 
 // A 4000 x 3000 JPEG with smooth gradients and some detail.
@@ -52,6 +54,7 @@ struct Fixture {
     std::filesystem::path dir;
     std::string photo;
     std::shared_ptr<se::ThreadPool> pool = std::make_shared<se::ThreadPool>(kThreads);
+    std::shared_ptr<se::ThreadPool> single = std::make_shared<se::ThreadPool>(1);
 
     Fixture() {
         if (VIPS_INIT("frame_bench") != 0) {
@@ -94,7 +97,7 @@ void BM_FrameCopy(benchmark::State& state) {
 }
 
 void slideFrames(benchmark::State& state, se::LayoutMode layout) {
-    se::FrameRenderer renderer(fixture().project(layout), fixture().pool);
+    se::FrameRenderer renderer(fixture().project(layout), state.range(0) == 1 ? fixture().single : fixture().pool);
     renderer.image(0.0); // warms the cache
     int frame = 0;
     for (auto _ : state) {
@@ -126,8 +129,12 @@ public:
         ConsoleReporter::ReportRuns(runs);
         for (const Run& run : runs) {
             if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median") {
-                m_medians[run.run_name.function_name] = run.GetAdjustedRealTime();
-                m_units[run.run_name.function_name] = run.time_unit;
+                std::string name = run.run_name.function_name;
+                if (!run.run_name.args.empty()) {
+                    name += "/threads:" + run.run_name.args;
+                }
+                m_medians[name] = run.GetAdjustedRealTime();
+                m_units[name] = run.time_unit;
             }
         }
     }
@@ -140,7 +147,7 @@ public:
         std::printf("\nMedian times as multiples of one 1080p float frame copy (%.3f %s):\n", base->second,
                     benchmark::GetTimeUnitString(m_units["BM_FrameCopy"]));
         for (const auto& [name, time] : m_medians) {
-            std::printf("  %-22s %8.2f x\n", name.c_str(), time / base->second);
+            std::printf("  %-30s %8.2f x\n", name.c_str(), time / base->second);
         }
     }
 
@@ -152,8 +159,8 @@ private:
 } // namespace
 
 BENCHMARK(BM_FrameCopy)->Unit(benchmark::kMillisecond)->Repetitions(7)->ReportAggregatesOnly(true);
-BENCHMARK(BM_FillSlideFrame)->Unit(benchmark::kMillisecond)->Repetitions(7)->ReportAggregatesOnly(true);
-BENCHMARK(BM_FitSlideFrame)->Unit(benchmark::kMillisecond)->Repetitions(7)->ReportAggregatesOnly(true);
+BENCHMARK(BM_FillSlideFrame)->Arg(kThreads)->Arg(1)->Unit(benchmark::kMillisecond)->Repetitions(7)->ReportAggregatesOnly(true);
+BENCHMARK(BM_FitSlideFrame)->Arg(kThreads)->Arg(1)->Unit(benchmark::kMillisecond)->Repetitions(7)->ReportAggregatesOnly(true);
 BENCHMARK(BM_PrepareFill12MP)->Unit(benchmark::kMillisecond)->Repetitions(5)->Iterations(2)->ReportAggregatesOnly(true);
 BENCHMARK(BM_PrepareFit12MP)->Unit(benchmark::kMillisecond)->Repetitions(5)->Iterations(2)->ReportAggregatesOnly(true);
 

@@ -48,7 +48,7 @@ FrameRenderer::~FrameRenderer() = default;
 void FrameRenderer::drawSlide(std::int64_t index, double progress, ImageF& out) {
     const std::shared_ptr<const PreparedSlide> slide = m_cache.get(index);
     m_compositor.image(*slide, m_project.slides[static_cast<std::size_t>(index)].motion, progress, out,
-                       *m_context);
+                       *m_context, m_scratch);
 }
 
 const ImageF& FrameRenderer::image(double t) {

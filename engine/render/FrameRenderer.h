@@ -74,10 +74,11 @@ private:
     std::unique_ptr<TransitionRenderer> m_transitions;
     std::unique_ptr<OverlayStage> m_overlays;
     std::atomic<std::int64_t> m_lookahead{2};
-    // Frame buffers, reused from frame to frame: the result and a transition's two sides.
+    // Frame buffers, reused from frame to frame: the result, a transition's two sides, framing scratch.
     ImageF m_frame;
     ImageF m_from;
     ImageF m_to;
+    ImageF m_scratch;
     SlideAssetCache m_cache; // last: destroyed first, after its work in flight is done
 };
 

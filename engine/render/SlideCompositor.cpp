@@ -5,7 +5,11 @@
 #include "engine/render/PreparedSlide.h"
 #include "engine/render/core/PixelF.h"
 #include "engine/render/core/PixelOps.h"
+#include "engine/render/core/ThreadPool.h"
 #include "engine/render/core/Warp.h"
+
+#include <algorithm>
+#include <cmath>
 
 namespace slideengine {
 
@@ -38,6 +42,12 @@ FramingPlan SlideCompositor::plan(const PreparedSlide& slide, const MotionKind& 
 
 void SlideCompositor::image(const PreparedSlide& slide, const MotionKind& motion, double progress, ImageF& out,
                             ThreadPool& pool) const {
+    ImageF scratch;
+    image(slide, motion, progress, out, pool, scratch);
+}
+
+void SlideCompositor::image(const PreparedSlide& slide, const MotionKind& motion, double progress, ImageF& out,
+                            ThreadPool& pool, ImageF& scratch) const {
     out.resize(m_width, m_height);
     const FramingPlan p = plan(slide, motion, progress);
     if (!p.shadow) {
@@ -50,18 +60,68 @@ void SlideCompositor::image(const PreparedSlide& slide, const MotionKind& motion
         }
         return;
     }
-    if (p.backdrop && slide.background) {
-        // Clamped edges: the backdrop covers every pixel even where it just meets the frame.
-        drawTransformed(*slide.background, toTransform(*p.backdrop), out, pool,
-                        {EdgeMode::clamp, BlendMode::replace, 1.0f});
-        if (!slide.opaque) {
+    if (!slide.background || !slide.opaque || !drawAroundPhoto(slide, p, out, pool, scratch)) {
+        if (slide.background) {
+            // Clamped edges: the backdrop covers every pixel even where it just meets the frame.
+            drawTransformed(*slide.background, toTransform(*p.backdrop), out, pool,
+                            {EdgeMode::clamp, BlendMode::replace, 1.0f});
             flattenOverBlack(out, pool);
+        } else {
+            fill(out, PixelF::opaque(0, 0, 0), pool);
         }
-    } else {
-        fill(out, PixelF::opaque(0, 0, 0), pool);
+        drawBlurredRectangle(out, *p.shadow, PixelF{0, 0, 0, float(kFitShadowAlpha)}, p.shadowSigma, pool);
     }
-    drawBlurredRectangle(out, *p.shadow, PixelF{0, 0, 0, float(kFitShadowAlpha)}, p.shadowSigma, pool);
     drawTransformed(slide.main, toTransform(p.main), out, pool, {EdgeMode::transparent, BlendMode::over, 1.0f});
+}
+
+bool SlideCompositor::drawAroundPhoto(const PreparedSlide& slide, const FramingPlan& p, ImageF& out,
+                                      ThreadPool& pool, ImageF& scratch) const {
+    // Whole pixels the opaque photo covers fully, kept two pixels clear of its
+    // antialiased edge; bottom-left geometry.
+    const int left = static_cast<int>(std::ceil(p.main.tx)) + 2;
+    const int right = static_cast<int>(std::floor(p.main.tx + p.mainWidth)) - 2;
+    const int bottom = static_cast<int>(std::ceil(p.main.ty)) + 2;
+    const int top = static_cast<int>(std::floor(p.main.ty + p.mainHeight)) - 2;
+    if (left >= right || bottom >= top || left < 0 || right > m_width || bottom < 0 || top > m_height) {
+        return false;
+    }
+    // Top-down rows of the hidden part.
+    const int hiddenFirstRow = m_height - top;
+    const int hiddenEndRow = m_height - bottom;
+    struct Band {
+        int x, row, width, height;
+    };
+    const Band bands[] = {
+        {0, 0, m_width, hiddenFirstRow},                                       // above the photo
+        {0, hiddenEndRow, m_width, m_height - hiddenEndRow},                   // below
+        {0, hiddenFirstRow, left, hiddenEndRow - hiddenFirstRow},              // left of it
+        {right, hiddenFirstRow, m_width - right, hiddenEndRow - hiddenFirstRow}, // right of it
+    };
+    for (const Band& band : bands) {
+        if (band.width <= 0 || band.height <= 0) {
+            continue;
+        }
+        // The band as an image of its own: frame geometry moved so the band's
+        // bottom-left corner is the origin.
+        const double dx = band.x;
+        const double dy = m_height - band.row - band.height;
+        scratch.resize(band.width, band.height);
+        AffineTransform backdrop = toTransform(*p.backdrop);
+        backdrop.tx -= dx;
+        backdrop.ty -= dy;
+        drawTransformed(*slide.background, backdrop, scratch, pool, {EdgeMode::clamp, BlendMode::replace, 1.0f});
+        const RectD shadow{p.shadow->x - dx, p.shadow->y - dy, p.shadow->width, p.shadow->height};
+        drawBlurredRectangle(scratch, shadow, PixelF{0, 0, 0, float(kFitShadowAlpha)}, p.shadowSigma, pool);
+        pool.parallelFor(
+            band.height,
+            [&](int r0, int r1) {
+                for (int r = r0; r < r1; ++r) {
+                    std::copy_n(scratch.row(r), 4 * band.width, out.row(band.row + r) + 4 * band.x);
+                }
+            },
+            16);
+    }
+    return true;
 }
 
 } // namespace slideengine

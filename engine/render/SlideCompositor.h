@@ -31,11 +31,20 @@ public:
     // motion at progress (0 to 1; outside holds the ends), opaque.
     void image(const PreparedSlide& slide, const MotionKind& motion, double progress, ImageF& out,
                ThreadPool& pool) const;
+    // The same with a scratch buffer the caller keeps from frame to frame, so
+    // that framing allocates nothing once warm.
+    void image(const PreparedSlide& slide, const MotionKind& motion, double progress, ImageF& out,
+               ThreadPool& pool, ImageF& scratch) const;
 
     // Where everything goes, without drawing.
     FramingPlan plan(const PreparedSlide& slide, const MotionKind& motion, double progress) const;
 
 private:
+    // Fit layout, opaque photo: draws backdrop and shadow only where the photo
+    // leaves them visible. False when the photo hides too little for that.
+    bool drawAroundPhoto(const PreparedSlide& slide, const FramingPlan& plan, ImageF& out, ThreadPool& pool,
+                         ImageF& scratch) const;
+
     int m_width;
     int m_height;
 };

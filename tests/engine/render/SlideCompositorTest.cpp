@@ -12,6 +12,8 @@
 #include <gtest/gtest.h>
 #include <vips/vips.h>
 
+#include <algorithm>
+#include <cmath>
 #include <memory>
 
 namespace slideengine {
@@ -147,6 +149,44 @@ TEST(SlideCompositorTest, FitSlideSitsInTheCentredBoxWithShadowOverTheDarkenedBa
     EXPECT_LT(above, backdrop);
     for (int y = 0; y < 360; ++y) {
         EXPECT_FLOAT_EQ(frame.row(y)[4 * 3 + 3], 1.0f) << "the frame is opaque, row " << y;
+    }
+}
+
+TEST(SlideCompositorTest, FitFramingAroundAnOpaquePhotoMatchesTheFullComposite) {
+    velmora::test::TempDir dir;
+    ThreadPool pool(4);
+    const SlidePreparer preparer(pool, settingsOf(320, 180));
+    const SlideCompositor compositor(320, 180);
+    struct Case {
+        const char* name;
+        int width, height;
+        MotionKind motion;
+        double progress;
+    };
+    const Case cases[] = {
+        {"4:3 still", 1200, 900, MotionKind::none(), 0.0},
+        {"2:3 zooming and panning", 600, 900, MotionKind::kenBurns(KenBurns{1.0, 1.1, {-1, 1}, {1, -1}}), 0.3},
+        {"wide photo panned", 1500, 500, MotionKind::kenBurns(KenBurns{1.05, 1.0, {2, -2}, {0, 0}}), 0.1},
+    };
+    for (const Case& c : cases) {
+        const std::string url = test::writePhoto(dir / (std::string(c.name) + ".png"),
+                                                 test::makePatternPhoto(c.width, c.height));
+        const auto opaque = preparer.prepare(test::makeSlide(url, 3, LayoutMode::fitBlurredBackground, c.motion));
+        ASSERT_TRUE(opaque->opaque) << c.name;
+        PreparedSlide general = *opaque;
+        general.opaque = false; // takes the plain path: backdrop, shadow and photo over the whole frame
+        ImageF expected;
+        compositor.image(general, c.motion, c.progress, expected, pool);
+        // Garbage left from an earlier frame must not show through anywhere.
+        ImageF actual(320, 180);
+        std::fill(actual.pixels.begin(), actual.pixels.end(), 7.0f);
+        ImageF scratch;
+        compositor.image(*opaque, c.motion, c.progress, actual, pool, scratch);
+        float worst = 0;
+        for (std::size_t i = 0; i < actual.pixels.size(); ++i) {
+            worst = std::max(worst, std::abs(actual.pixels[i] - expected.pixels[i]));
+        }
+        EXPECT_LT(worst, 1e-4f) << c.name;
     }
 }
 
