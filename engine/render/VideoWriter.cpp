@@ -17,6 +17,7 @@
 #include "engine/render/core/ColorConvert.h"
 #include "engine/render/core/ThreadPool.h"
 #include "engine/media/VideoEncoder.h"
+#include "engine/render/FrameRenderer.h"
 
 namespace slideengine {
 
@@ -28,8 +29,8 @@ using Clock = std::chrono::steady_clock;
 // encoded, one spare so a slow frame on either side does not stall the other.
 constexpr int kSlots = 3;
 
+// A converted frame waiting for the encoder.
 struct Slot {
-    ImageF image;
     ff::FramePtr frame;
 };
 
@@ -39,7 +40,7 @@ public:
     FramePipeline(const VideoWriter::FrameSource& source, VideoEncoder& encoder, std::int64_t frames)
         : m_source(source), m_frames(frames) {
         for (int i = 0; i < kSlots; ++i) {
-            m_slots.push_back(Slot{ImageF(), encoder.makeFrame()});
+            m_slots.push_back(Slot{encoder.makeFrame()});
             m_free.push_back(&m_slots.back());
         }
         m_thread = std::thread([this] { run(); });
@@ -91,14 +92,14 @@ private:
             }
             try {
                 // Double division, as the timeline is asked for i / fps seconds.
-                slot->image = m_source.image(static_cast<double>(i) / static_cast<double>(s.fps));
-                if (slot->image.width != s.width || slot->image.height != s.height)
+                const ImageF& image = m_source.image(static_cast<double>(i) / static_cast<double>(s.fps));
+                if (image.width != s.width || image.height != s.height)
                     throw SlideEngineError::writerFailed("khung hình " + std::to_string(i) + " sai kích thước");
                 // The encoder may still hold a reference to an earlier use of the buffers.
                 ff::check(av_frame_make_writable(slot->frame.get()), "av_frame_make_writable",
                           "frame " + std::to_string(i));
                 AVFrame* f = slot->frame.get();
-                toYCbCr420Bt709(slot->image,
+                toYCbCr420Bt709(image,
                                 YCbCrPlanes{f->data[0], f->linesize[0], f->data[1], f->linesize[1], f->data[2],
                                             f->linesize[2]},
                                 pool);
@@ -136,6 +137,12 @@ void removeQuietly(const std::filesystem::path& path) {
 } // namespace
 
 VideoWriter::VideoWriter(FrameSource source) : m_source(std::move(source)) {}
+
+VideoWriter::VideoWriter(std::shared_ptr<FrameRenderer> renderer) : m_renderer(std::move(renderer)) {
+    m_source.settings = m_renderer->project().settings;
+    m_source.totalDuration = m_renderer->timeline().totalDuration();
+    m_source.image = [r = m_renderer.get()](double t) -> const ImageF& { return r->image(t); };
+}
 
 VideoWriter::~VideoWriter() = default;
 
@@ -190,6 +197,8 @@ void VideoWriter::write(const std::filesystem::path& path, const std::function<b
     const std::int64_t n = totalFrames(m_source.totalDuration, s.fps);
 
     removeQuietly(path);
+    // Cancelled before the start: not a single frame is drawn.
+    if (isCancelled()) throw SlideEngineError::cancelled();
     VideoEncoderConfig config;
     config.width = vs.width;
     config.height = vs.height;

@@ -23,16 +23,19 @@
 
 namespace slideengine {
 
+class FrameRenderer;
+
 class VideoWriter {
 public:
     // What the writer draws from: the settings, the timeline's length in
     // seconds and the frame of an instant. image() is called from one thread
     // (not the caller's), in frame order, and must return a frame of the
-    // settings' size; what it throws ends the export unchanged.
+    // settings' size that stays valid until its next call; what it throws ends
+    // the export unchanged.
     struct FrameSource {
         RenderSettings settings;
         double totalDuration = 0;
-        std::function<ImageF(double seconds)> image;
+        std::function<const ImageF&(double seconds)> image;
     };
 
     // The encoder's output settings for a project's render settings.
@@ -54,6 +57,8 @@ public:
         std::string preset; // the encoder preset chosen by measurement
     };
 
+    // Draws every frame with renderer.image(at:), on the writer's drawing thread.
+    explicit VideoWriter(std::shared_ptr<FrameRenderer> renderer);
     explicit VideoWriter(FrameSource source);
     ~VideoWriter();
 
@@ -76,6 +81,7 @@ public:
 
 private:
     FrameSource m_source;
+    std::shared_ptr<FrameRenderer> m_renderer; // the source's renderer, when built from one
 };
 
 } // namespace slideengine

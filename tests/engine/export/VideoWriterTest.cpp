@@ -41,7 +41,7 @@ ImageF gradient(int w, int h, double t) {
 }
 
 VideoWriter::FrameSource source(const RenderSettings& s, double duration) {
-    return {s, duration, [w = int(s.width), h = int(s.height)](double t) { return gradient(w, h, t); }};
+    return {s, duration, velmora::test::keepFrame([w = int(s.width), h = int(s.height)](double t) { return gradient(w, h, t); })};
 }
 
 SlideEngineError::Kind errorKind(const std::function<void()>& f) {
@@ -152,10 +152,10 @@ TEST_P(VideoWriterInvalid, FailsWithWriterFailedBeforeTouchingAnyFile) {
     velmora::test::writeFile(out, "old bytes");
     RenderSettings s = smallSettings(VideoCodec::h264, c.fps, c.width, c.height);
     s.bitrate = 100000;
-    VideoWriter writer({s, 1.0, [](double) -> ImageF {
+    VideoWriter writer({s, 1.0, velmora::test::keepFrame([](double) -> ImageF {
                             ADD_FAILURE() << "drew a frame";
                             return {};
-                        }});
+                        })});
     try {
         writer.write(out, never, ignore);
         FAIL() << "no error";
@@ -192,17 +192,17 @@ TEST_P(VideoWriterCancel, EndsWithCancelledAndLeavesNoFile) {
     const RenderSettings s = smallSettings(VideoCodec::h264, 30);
     std::atomic<int> calls{0};
     std::atomic<int> drawn{0};
-    VideoWriter writer({s, 2.0, [&](double t) {
+    VideoWriter writer({s, 2.0, velmora::test::keepFrame([&](double t) {
                             ++drawn;
                             return gradient(64, 48, t);
-                        }});
+                        })});
     EXPECT_EQ(errorKind([&] { writer.write(out, [&] { return ++calls > c.cancelAfterCalls; }, ignore); }),
               SlideEngineError::Kind::cancelled);
     EXPECT_FALSE(std::filesystem::exists(out));
     if (c.cancelAfterCalls == 0) {
-        EXPECT_LE(drawn.load(), 3); // at most the queue's slots drawn ahead
+        EXPECT_EQ(drawn.load(), 0);
     }
-    EXPECT_LT(drawn.load(), 60);
+    EXPECT_LE(drawn.load(), c.cancelAfterCalls + 3); // at most the queue's slots drawn ahead
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, VideoWriterCancel,
@@ -215,10 +215,10 @@ TEST(VideoWriter, AnErrorOfTheRendererEndsTheExportUnchangedAndRemovesTheFile) {
     TempDir dir;
     const auto out = dir / "e.mp4";
     const RenderSettings s = smallSettings(VideoCodec::h264, 30);
-    VideoWriter writer({s, 1.0, [](double t) {
+    VideoWriter writer({s, 1.0, velmora::test::keepFrame([](double t) {
                             if (t > 0.2) throw SlideEngineError::cannotLoadImage("file:///x/a.jpg");
                             return gradient(64, 48, t);
-                        }});
+                        })});
     try {
         writer.write(out, never, ignore);
         FAIL() << "no error";
@@ -245,10 +245,10 @@ TEST(VideoWriter, ReportsTheFirstAndLastFrameAndThrottlesTheRest) {
     const auto out = dir / "p.mp4";
     const RenderSettings s = smallSettings(VideoCodec::h264, 30);
     // 30 frames drawn 25 ms apart: about 0.75 s, so a few reports in between.
-    VideoWriter writer({s, 1.0, [](double t) {
+    VideoWriter writer({s, 1.0, velmora::test::keepFrame([](double t) {
                             std::this_thread::sleep_for(std::chrono::milliseconds(25));
                             return gradient(64, 48, t);
-                        }});
+                        })});
     std::vector<RenderProgress> reports;
     std::vector<std::chrono::steady_clock::time_point> times;
     writer.write(out, never, [&](const RenderProgress& p) {

@@ -120,7 +120,7 @@ void writeNumberedVideo(const std::filesystem::path& file) {
     s.width = 64;
     s.height = 48;
     s.fps = 30;
-    VideoWriter({s, 3.0, [](double t) {
+    VideoWriter({s, 3.0, velmora::test::keepFrame([](double t) {
                      const int i = static_cast<int>(std::lround(t * 30));
                      const double v = (i + 5) / 100.0; // BT.709-encoded level
                      const float lin = static_cast<float>(v < 0.081 ? v / 4.5 : std::pow((v + 0.099) / 1.099, 1 / 0.45));
@@ -130,7 +130,7 @@ void writeNumberedVideo(const std::filesystem::path& file) {
                          img.pixels[k + 3] = 1;
                      }
                      return img;
-                 }})
+                 })})
         .write(file, [] { return false; }, [](const RenderProgress&) {});
 }
 

@@ -109,7 +109,7 @@ void writeTestVideo(const std::filesystem::path& file, double seconds, int fps, 
     s.height = height;
     s.fps = fps;
     s.codec = hevc ? slideengine::VideoCodec::hevc : slideengine::VideoCodec::h264;
-    slideengine::VideoWriter writer({s, seconds, [width, height](double t) {
+    slideengine::VideoWriter writer({s, seconds, keepFrame([width, height](double t) {
                                          slideengine::ImageF img(width, height);
                                          for (int y = 0; y < height; ++y)
                                              for (int x = 0; x < width; ++x) {
@@ -120,8 +120,61 @@ void writeTestVideo(const std::filesystem::path& file, double seconds, int fps, 
                                                  p[3] = 1.0f;
                                              }
                                          return img;
-                                     }});
+                                     })});
     writer.write(file, [] { return false; }, [](const slideengine::RenderProgress&) {});
+}
+
+double DecodedAudio::rms(double from, double to) const {
+    const auto a = static_cast<size_t>(std::max(0.0, from * sampleRate)) * channels;
+    const auto b = std::min(samples.size(), static_cast<size_t>(std::max(0.0, to * sampleRate)) * channels);
+    if (b <= a) return 0;
+    double sum = 0;
+    for (size_t i = a; i < b; ++i) sum += double(samples[i]) * samples[i];
+    return std::sqrt(sum / double(b - a));
+}
+
+DecodedAudio decodeAudio(const std::filesystem::path& file) {
+    AVFormatContext* fmt = nullptr;
+    if (avformat_open_input(&fmt, file.c_str(), nullptr, nullptr) < 0) throw std::runtime_error("open " + file.string());
+    avformat_find_stream_info(fmt, nullptr);
+    const int si = av_find_best_stream(fmt, AVMEDIA_TYPE_AUDIO, -1, -1, nullptr, 0);
+    if (si < 0) throw std::runtime_error("no audio");
+    const AVCodec* codec = avcodec_find_decoder(fmt->streams[si]->codecpar->codec_id);
+    AVCodecContext* dec = avcodec_alloc_context3(codec);
+    avcodec_parameters_to_context(dec, fmt->streams[si]->codecpar);
+    avcodec_open2(dec, codec, nullptr);
+    DecodedAudio out;
+    out.sampleRate = dec->sample_rate;
+    out.channels = dec->ch_layout.nb_channels;
+    AVPacket* pkt = av_packet_alloc();
+    AVFrame* f = av_frame_alloc();
+    auto take = [&] {
+        while (avcodec_receive_frame(dec, f) == 0) {
+            for (int i = 0; i < f->nb_samples; ++i)
+                for (int c = 0; c < out.channels; ++c) {
+                    float v = 0;
+                    if (f->format == AV_SAMPLE_FMT_FLTP) v = reinterpret_cast<float*>(f->extended_data[c])[i];
+                    else if (f->format == AV_SAMPLE_FMT_FLT) v = reinterpret_cast<float*>(f->data[0])[i * out.channels + c];
+                    else if (f->format == AV_SAMPLE_FMT_S16) v = reinterpret_cast<std::int16_t*>(f->data[0])[i * out.channels + c] / 32768.0f;
+                    out.samples.push_back(v);
+                }
+            av_frame_unref(f);
+        }
+    };
+    while (av_read_frame(fmt, pkt) >= 0) {
+        if (pkt->stream_index == si) {
+            avcodec_send_packet(dec, pkt);
+            take();
+        }
+        av_packet_unref(pkt);
+    }
+    avcodec_send_packet(dec, nullptr);
+    take();
+    av_frame_free(&f);
+    av_packet_free(&pkt);
+    avcodec_free_context(&dec);
+    avformat_close_input(&fmt);
+    return out;
 }
 
 PngMean pngMean(const std::filesystem::path& file) {

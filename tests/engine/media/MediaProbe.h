@@ -5,6 +5,8 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -13,6 +15,16 @@
 #include "engine/render/core/Image.h"
 
 namespace velmora::test {
+
+// Adapts a function that makes frames by value to a frame source, which hands
+// out a reference that stays valid until its next call.
+inline std::function<const slideengine::ImageF&(double)> keepFrame(std::function<slideengine::ImageF(double)> make) {
+    auto buffer = std::make_shared<slideengine::ImageF>();
+    return [buffer, make = std::move(make)](double t) -> const slideengine::ImageF& {
+        *buffer = make(t);
+        return *buffer;
+    };
+}
 
 // ffprobe -show_streams -show_format (plus the extra arguments) as JSON.
 nlohmann::json probe(const std::filesystem::path& file, const std::vector<std::string>& extra = {});
@@ -40,6 +52,16 @@ struct PngMean {
     double mean = 0;
 };
 PngMean pngMean(const std::filesystem::path& file);
+
+// The first audio stream decoded to interleaved float, with its rate and channels.
+struct DecodedAudio {
+    int sampleRate = 0;
+    int channels = 0;
+    std::vector<float> samples;
+    // RMS over [from, to) seconds, all channels.
+    double rms(double from, double to) const;
+};
+DecodedAudio decodeAudio(const std::filesystem::path& file);
 
 // Names of the top-level MP4 boxes in file order ("ftyp", "moov", "mdat", ...).
 std::vector<std::string> topLevelBoxes(const std::filesystem::path& file);
