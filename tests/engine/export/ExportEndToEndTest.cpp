@@ -109,7 +109,7 @@ TEST_P(ExportEndToEnd, ProducesTheSpecifiedFile) {
     EXPECT_EQ(report.videoCodec, hevc ? "hvc1" : "avc1");
     EXPECT_EQ(report.audioCodec, std::optional<std::string>("aac "));
 
-    // A frame in the middle of a transition, decoded, against the renderer's own.
+    // The frame in the middle of the video, decoded, against the renderer's own.
     const std::int64_t index = frames / 2;
     const double t = static_cast<double>(index) / 30.0;
     FrameRenderer renderer(project);
