@@ -70,7 +70,7 @@ void blitOver(const Image& src, int x, int y, float opacity, ImageF& dst, Thread
         [&](int begin, int end) {
             for (int r = r0 + begin; r < r0 + end; ++r) {
                 const auto* s = src.row(r);
-                float* d = dst.row(top + r) + 4 * x;
+                float* d = dst.row(top + r);
                 for (int c = c0; c < c1; ++c) {
                     const auto* p = s + 4 * c;
                     float v[4] = {texel(p, 0, lut), texel(p, 1, lut), texel(p, 2, lut), texel(p, 3, lut)};
@@ -78,7 +78,7 @@ void blitOver(const Image& src, int x, int y, float opacity, ImageF& dst, Thread
                         for (float& k : v)
                             k *= opacity;
                     if (v[3] == 0.0f && v[0] == 0.0f && v[1] == 0.0f && v[2] == 0.0f) continue;
-                    float* q = d + 4 * c;
+                    float* q = d + 4 * (x + c);
                     const float inv = 1.0f - v[3];
                     for (int k = 0; k < 4; ++k)
                         q[k] = v[k] + q[k] * inv;

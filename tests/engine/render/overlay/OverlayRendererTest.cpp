@@ -430,6 +430,23 @@ TEST_F(LogoTest, AnchorSizeAndMarginPlaceTheLogo) {
     }
 }
 
+TEST_F(LogoTest, LogoReachingPastTheFrameIsCropped) {
+    const int W = 1280, H = 720;
+    LogoOverlay logo;
+    logo.url = writeLogo();
+    logo.anchor = OverlayAnchor::topLeft;
+    logo.size = 0.2;    // 144 x 288 pixels
+    logo.margin = -0.1; // corner at (-72, -72)
+    logo.opacity = 1;
+    const auto renderer = build(makeProject(W, H, {{4, {}}}, logo));
+    const std::vector<double> c = coverage(render(*renderer, 1, W, H));
+    auto at = [&](int x, int row) { return c[static_cast<std::size_t>(row * W + x)]; };
+    EXPECT_NEAR(at(0, 0), 1, 1e-3);
+    EXPECT_NEAR(at(210, 66), 1, 1e-3);
+    EXPECT_NEAR(at(220, 10), 0, 1e-3);
+    EXPECT_NEAR(at(10, 76), 0, 1e-3);
+}
+
 TEST_F(LogoTest, OpacityOutsideTheUnitRangeIsClamped) {
     const int W = 640, H = 360;
     struct Case {
