@@ -205,14 +205,29 @@ void warpRows(const Texels& tex, int sw, int sh, const RowMap& m, ImageF& dst, c
             const int y0 = static_cast<int>(fy0);
             if (y0 >= 0 && y0 + 1 < sh) {
                 const __m128 vfy = _mm_set1_ps(static_cast<float>(sy - fy0));
+                // Neighbouring pixels mostly share a texel column: keep the last
+                // right-hand pair, since decoding 8-bit texels is the costly part.
+                int lastX0 = -2;
+                __m128 t00 = _mm_setzero_ps(), t10 = t00, t01 = t00, t11 = t00;
                 for (int x = xBegin; x < xEnd; ++x) {
                     const int x0 = columns->x0[x];
                     if (x0 < 0) {
                         pixel(x);
+                        lastX0 = -2;
                         continue;
                     }
-                    const __m128 t00 = tex.load(x0, y0), t10 = tex.load(x0 + 1, y0);
-                    const __m128 t01 = tex.load(x0, y0 + 1), t11 = tex.load(x0 + 1, y0 + 1);
+                    if (x0 == lastX0 + 1) {
+                        t00 = t10;
+                        t01 = t11;
+                    } else if (x0 != lastX0) {
+                        t00 = tex.load(x0, y0);
+                        t01 = tex.load(x0, y0 + 1);
+                    }
+                    if (x0 != lastX0) {
+                        t10 = tex.load(x0 + 1, y0);
+                        t11 = tex.load(x0 + 1, y0 + 1);
+                        lastX0 = x0;
+                    }
                     const __m128 vfx = _mm_set1_ps(columns->fx[x]);
                     const __m128 top = _mm_add_ps(t00, _mm_mul_ps(_mm_sub_ps(t10, t00), vfx));
                     const __m128 bot = _mm_add_ps(t01, _mm_mul_ps(_mm_sub_ps(t11, t01), vfx));

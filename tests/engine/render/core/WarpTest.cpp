@@ -136,12 +136,24 @@ TEST(WarpTest, ByteSourceMatchesItsLinearForm) {
         src.pixels[i] = static_cast<std::uint8_t>((i * 37 + i / 4 * 11) % 256);
     ImageF linear;
     toLinear(src, linear, pool);
-    const AffineTransform t{0.83, 0.12, -0.1, 0.91, 3.3, -1.7};
-    ImageF a(40, 30), b(40, 30);
-    drawTransformed(src, t, a, pool, {EdgeMode::transparent, BlendMode::replace});
-    drawTransformed(linear, t, b, pool, {EdgeMode::transparent, BlendMode::replace});
-    for (size_t i = 0; i < a.pixels.size(); ++i)
-        ASSERT_NEAR(a.pixels[i], b.pixels[i], 1e-6) << i;
+    // Rotated and sheared; scaled down and up without rotation (the framing's
+    // case, which reuses decoded texels between neighbours); clamped edges.
+    const struct {
+        AffineTransform t;
+        EdgeMode edge;
+    } cases[] = {
+        {{0.83, 0.12, -0.1, 0.91, 3.3, -1.7}, EdgeMode::transparent},
+        {{0.87, 0, 0, 0.87, 2.25, -0.6}, EdgeMode::transparent},
+        {{1.13, 0, 0, 1.13, -1.4, 0.3}, EdgeMode::transparent},
+        {{0.6, 0, 0, 0.93, 5.1, 4.9}, EdgeMode::clamp},
+    };
+    for (const auto& c : cases) {
+        ImageF a(40, 30), b(40, 30);
+        drawTransformed(src, c.t, a, pool, {c.edge, BlendMode::replace});
+        drawTransformed(linear, c.t, b, pool, {c.edge, BlendMode::replace});
+        for (size_t i = 0; i < a.pixels.size(); ++i)
+            ASSERT_NEAR(a.pixels[i], b.pixels[i], 1e-6) << c.t.a << " at " << i;
+    }
 }
 
 TEST(WarpTest, SingularTransformDrawsNothing) {
