@@ -2,6 +2,7 @@
 // The model's state, its life and the change tracking behind its two observers.
 #include "app/model/AppModel.h"
 
+#include <QCoreApplication>
 #include <QRandomGenerator>
 #include <QThread>
 
@@ -32,6 +33,8 @@ AppModel::AppModel(const ModelEnvironment& environment, QObject* parent)
     m_lastEditState = editState();
     m_lastPreviewKey = previewKey();
     m_env.player.setTimeObserver([this] { onPlayerTick(); });
+    if (const auto* application = QCoreApplication::instance())
+        connect(application, &QCoreApplication::aboutToQuit, this, &AppModel::writeAutosave);
 }
 
 AppModel::~AppModel() {
@@ -54,6 +57,9 @@ void AppModel::finishChange() {
             emit editStateModified();
         }
     }
+    // The one-shot flag covers the operation that set it only: when that operation turned out
+    // to change nothing, the next real edit must still be recorded.
+    m_suppressUndoRecord = false;
     if (touched & touchesPreviewKey) {
         PreviewKey key = previewKey();
         if (key != m_lastPreviewKey) {
@@ -311,13 +317,6 @@ void AppModel::onPlayerTick() {
     ChangeScope scope(*this);
     if (const auto time = m_env.player.currentTime()) setCurrentTime(*time);
     setIsPlaying(m_env.player.rate() > 0);
-}
-
-// ---- Undo recorder ----
-
-void AppModel::editStateChanged(const EditState& from, const EditState& to) {
-    Q_UNUSED(from);
-    Q_UNUSED(to);
 }
 
 } // namespace velmora

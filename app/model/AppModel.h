@@ -31,6 +31,7 @@
 #include <QString>
 
 #include "app/model/AspectRatio.h"
+#include "app/model/AutosaveRecord.h"
 #include "app/model/EditState.h"
 #include "app/model/ExportQuality.h"
 #include "app/model/InspectorTab.h"
@@ -38,6 +39,7 @@
 #include "app/model/MusicOptions.h"
 #include "app/model/PreviewKey.h"
 #include "app/model/SlideItem.h"
+#include "app/model/VelmoraDocument.h"
 #include "app/model/Workspace.h"
 #include "engine/image/ImageInfo.h"
 #include "engine/image/ImageOrder.h"
@@ -191,6 +193,9 @@ class AppModel : public QObject {
 
     // ---- Derived values ----
     EditState editState() const;
+    // Applies a whole edit state as one change: the music is re-pointed only when its file
+    // differs, fit-to-music stays off without music, and the selection drops slides that are gone.
+    void setEditState(const EditState& state);
     PreviewKey previewKey() const;
     // Position of the primary selection on the timeline, if it is there.
     std::optional<int> selectedIndex() const;
@@ -234,6 +239,37 @@ class AppModel : public QObject {
     bool chooseLogo();
     // Creates the logo with the default placement, re-points it keeping its placement, or removes it.
     void setLogo(const std::optional<std::string>& url);
+
+    // ---- Undo ----
+    void undo();
+    void redo();
+
+    // ---- The project document ----
+    using Autosave = AutosaveRecord;
+    // The file name without its extension, or "Chưa đặt tên".
+    QString projectName() const;
+    bool isDirty() const;
+    // A fresh empty project, clean and without undo history. Asks nothing: callers do.
+    void newProject();
+    // Asks to save unsaved changes; true when the caller may go on.
+    bool confirmDiscardChanges();
+    // Saves to a file URL atomically; a failure becomes the status message.
+    void write(const std::string& url);
+    void saveAs();
+    void openProjectPanel();
+    // Opens a project file URL; a failure becomes the status message and changes nothing.
+    void openProject(const std::string& url);
+
+    // ---- Autosave ----
+    // ".../Velmora/autosave.velmora" in the per-user data folder, which is created when missing.
+    static QString autosavePath();
+    // Writes the autosave 1 s after the last call.
+    void scheduleAutosave();
+    void writeAutosave();
+    // Applies the autosave of the last session; true when a project was restored.
+    bool restoreAutosave();
+    // True when autosave writes are held back to keep the only complete copy of a project.
+    bool autosaveHeld() const { return m_autosaveHeld; }
 
     // ---- Playback ----
     void togglePlay();
@@ -322,6 +358,14 @@ class AppModel : public QObject {
 
     // The undo recorder: called once per operation whose edit state changed.
     void editStateChanged(const EditState& from, const EditState& to);
+    // Applies an undone, loaded or fresh state without recording it as an undo step.
+    void restore(const EditState& state);
+    void applyWithoutRecording(const EditState& state);
+    // Applies a document, dropping photos, music and a logo whose files are missing or are
+    // not local files; true when something was dropped.
+    bool load(const VelmoraDocument& document);
+    std::optional<QString> backupAutosave(const QByteArray& bytes, const QString& suffix);
+    void clearHistory();
 
     const ModelEnvironment m_env;
 
@@ -348,6 +392,7 @@ class AppModel : public QObject {
     bool m_suppressUndoRecord = false;
     Scheduler::Handle m_autosaveTask;
     bool m_autosaveEnabled = true;
+    bool m_autosaveHeld = false;
     std::optional<std::string> m_browserFolder;
     std::vector<slideengine::ImageInfo> m_browserImages;
     bool m_isLoadingBrowser = false;

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <nlohmann/json_fwd.hpp>
 #include <optional>
 #include <string>
 #include <vector>
@@ -32,6 +33,13 @@ struct EditState {
     MusicOptions musicOptions;
     std::int64_t exportFPS = 30;
     double exportRate = 1.0;
+
+    // Keys are the field names; absent optionals are left out.
+    nlohmann::json toJson() const;
+    // Checks every type. "musicOptions", "exportFPS" and "exportRate" may be missing; a frame
+    // rate or bit rate multiplier the export could not run with is refused here, so such a
+    // state never reaches the encoder.
+    static EditState fromJson(const nlohmann::json& json);
 
     friend bool operator==(const EditState&, const EditState&) = default;
 };

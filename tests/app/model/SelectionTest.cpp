@@ -100,6 +100,7 @@ class SelectionTest : public QObject {
         timeline.select(primary, set);
         timeline.model().setInspectorTab(InspectorTab::project);
         const int generation = timeline.model().previewGeneration();
+        const std::size_t undoSteps = timeline.model().undoStack().size();
         timeline.fixture.player.seeks.clear();
 
         timeline.model().select(timeline.id(clicked), true, toggle, range);
@@ -114,7 +115,7 @@ class SelectionTest : public QObject {
             QCOMPARE(timeline.model().currentTime(), seekTo);
         }
         // The selection is no edit: no undo step, no new preview.
-        QVERIFY(timeline.model().undoStack().empty());
+        QCOMPARE(timeline.model().undoStack().size(), undoSteps);
         QCOMPARE(timeline.model().previewGeneration(), generation);
     }
 
