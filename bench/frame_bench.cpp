@@ -97,7 +97,8 @@ void BM_FrameCopy(benchmark::State& state) {
 }
 
 void slideFrames(benchmark::State& state, se::LayoutMode layout) {
-    se::FrameRenderer renderer(fixture().project(layout), state.range(0) == 1 ? fixture().single : fixture().pool);
+    se::FrameRenderer renderer(fixture().project(layout),
+                               state.range(0) == 1 ? fixture().single : fixture().pool);
     renderer.image(0.0); // warms the cache
     int frame = 0;
     for (auto _ : state) {
@@ -107,8 +108,12 @@ void slideFrames(benchmark::State& state, se::LayoutMode layout) {
     }
 }
 
-void BM_FillSlideFrame(benchmark::State& state) { slideFrames(state, se::LayoutMode::fill); }
-void BM_FitSlideFrame(benchmark::State& state) { slideFrames(state, se::LayoutMode::fitBlurredBackground); }
+void BM_FillSlideFrame(benchmark::State& state) {
+    slideFrames(state, se::LayoutMode::fill);
+}
+void BM_FitSlideFrame(benchmark::State& state) {
+    slideFrames(state, se::LayoutMode::fitBlurredBackground);
+}
 
 void preparation(benchmark::State& state, se::LayoutMode layout) {
     const se::SlidePreparer preparer(*fixture().pool, fixture().project(layout).settings);
@@ -119,12 +124,16 @@ void preparation(benchmark::State& state, se::LayoutMode layout) {
     }
 }
 
-void BM_PrepareFill12MP(benchmark::State& state) { preparation(state, se::LayoutMode::fill); }
-void BM_PrepareFit12MP(benchmark::State& state) { preparation(state, se::LayoutMode::fitBlurredBackground); }
+void BM_PrepareFill12MP(benchmark::State& state) {
+    preparation(state, se::LayoutMode::fill);
+}
+void BM_PrepareFit12MP(benchmark::State& state) {
+    preparation(state, se::LayoutMode::fitBlurredBackground);
+}
 
 // Collects the medians, then prints each as a ratio to the baseline.
 class RatioReporter : public benchmark::ConsoleReporter {
-public:
+  public:
     void ReportRuns(const std::vector<Run>& runs) override {
         ConsoleReporter::ReportRuns(runs);
         for (const Run& run : runs) {
@@ -151,7 +160,7 @@ public:
         }
     }
 
-private:
+  private:
     std::map<std::string, double> m_medians;
     std::map<std::string, benchmark::TimeUnit> m_units;
 };
@@ -159,10 +168,28 @@ private:
 } // namespace
 
 BENCHMARK(BM_FrameCopy)->Unit(benchmark::kMillisecond)->Repetitions(7)->ReportAggregatesOnly(true);
-BENCHMARK(BM_FillSlideFrame)->Arg(kThreads)->Arg(1)->Unit(benchmark::kMillisecond)->Repetitions(7)->ReportAggregatesOnly(true);
-BENCHMARK(BM_FitSlideFrame)->Arg(kThreads)->Arg(1)->Unit(benchmark::kMillisecond)->Repetitions(7)->ReportAggregatesOnly(true);
-BENCHMARK(BM_PrepareFill12MP)->Unit(benchmark::kMillisecond)->Repetitions(5)->Iterations(2)->ReportAggregatesOnly(true);
-BENCHMARK(BM_PrepareFit12MP)->Unit(benchmark::kMillisecond)->Repetitions(5)->Iterations(2)->ReportAggregatesOnly(true);
+BENCHMARK(BM_FillSlideFrame)
+    ->Arg(kThreads)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(7)
+    ->ReportAggregatesOnly(true);
+BENCHMARK(BM_FitSlideFrame)
+    ->Arg(kThreads)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(7)
+    ->ReportAggregatesOnly(true);
+BENCHMARK(BM_PrepareFill12MP)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(5)
+    ->Iterations(2)
+    ->ReportAggregatesOnly(true);
+BENCHMARK(BM_PrepareFit12MP)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(5)
+    ->Iterations(2)
+    ->ReportAggregatesOnly(true);
 
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);

@@ -28,13 +28,13 @@ SlideAssetCache::Submit submitTo(ThreadPool& pool) {
 
 } // namespace
 
-std::shared_ptr<ThreadPool> FrameRenderer::makeContext() { return std::make_shared<ThreadPool>(); }
+std::shared_ptr<ThreadPool> FrameRenderer::makeContext() {
+    return std::make_shared<ThreadPool>();
+}
 
 FrameRenderer::FrameRenderer(Project project, std::shared_ptr<ThreadPool> context)
-    : m_context(context ? std::move(context) : makeContext()),
-      m_project(std::move(project)),
-      m_timeline(m_project.slides),
-      m_preparer(*m_context, m_project.settings),
+    : m_context(context ? std::move(context) : makeContext()), m_project(std::move(project)),
+      m_timeline(m_project.slides), m_preparer(*m_context, m_project.settings),
       m_compositor(static_cast<int>(m_project.settings.width), static_cast<int>(m_project.settings.height)),
       m_transitions(std::make_unique<TransitionRenderer>(m_project.settings)),
       m_overlays(makeOverlayStage(m_project, m_timeline, *m_context)),

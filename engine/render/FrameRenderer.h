@@ -30,7 +30,7 @@ class ThreadPool;
 class TransitionRenderer;
 
 class FrameRenderer {
-public:
+  public:
     // context: the pool that draws and prepares; absent, a new one from makeContext().
     explicit FrameRenderer(Project project, std::shared_ptr<ThreadPool> context = nullptr);
     // Waits for the slide preparations still running for this renderer.
@@ -63,7 +63,7 @@ public:
     const Timeline& timeline() const { return m_timeline; }
     ThreadPool& context() { return *m_context; }
 
-private:
+  private:
     void drawSlide(std::int64_t index, double progress, ImageF& out);
 
     std::shared_ptr<ThreadPool> m_context; // first: outlives everything that uses it

@@ -14,7 +14,7 @@ class Timeline;
 class ThreadPool;
 
 class OverlayStage {
-public:
+  public:
     virtual ~OverlayStage() = default;
     // Draws the overlays showing at time t (seconds) onto frame, which has the
     // output size, in place. Never fails.
@@ -23,6 +23,7 @@ public:
 
 // The overlay stage of a frame renderer for this project. project, timeline
 // and pool outlive the stage.
-std::unique_ptr<OverlayStage> makeOverlayStage(const Project& project, const Timeline& timeline, ThreadPool& pool);
+std::unique_ptr<OverlayStage> makeOverlayStage(const Project& project, const Timeline& timeline,
+                                               ThreadPool& pool);
 
 } // namespace slideengine

@@ -24,9 +24,9 @@ struct SlideAssetCache::State {
 
     std::mutex lock;
     std::map<std::int64_t, std::shared_ptr<const PreparedSlide>> ready; // guarded by lock
-    std::map<std::int64_t, std::exception_ptr> failed;                 // guarded by lock
+    std::map<std::int64_t, std::exception_ptr> failed;                  // guarded by lock
     // Left once the result is recorded (or dropped).
-    std::map<std::int64_t, std::shared_future<void>> pending; // guarded by lock
+    std::map<std::int64_t, std::shared_future<void>> pending;  // guarded by lock
     std::optional<std::pair<std::int64_t, std::int64_t>> keep; // guarded by lock; none until the first retain
 
     bool keeps(std::int64_t index) const { return !keep || (index >= keep->first && index <= keep->second); }

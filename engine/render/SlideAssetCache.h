@@ -28,7 +28,7 @@ struct CacheWindow {
 CacheWindow cacheWindow(std::int64_t current, std::int64_t lookahead);
 
 class SlideAssetCache {
-public:
+  public:
     // Prepares slide `index`; throws what the preparation throws. Called on
     // background threads and, as a fallback, on the caller of get.
     using Prepare = std::function<std::shared_ptr<const PreparedSlide>(std::size_t index)>;
@@ -56,7 +56,7 @@ public:
     // are dropped.
     void retain(std::int64_t first, std::int64_t last);
 
-private:
+  private:
     struct State;
     std::shared_ptr<State> m_state;
 };

@@ -15,7 +15,9 @@ namespace slideengine {
 
 namespace {
 
-AffineTransform toTransform(const Placement& p) { return {p.scale, 0, 0, p.scale, p.tx, p.ty}; }
+AffineTransform toTransform(const Placement& p) {
+    return {p.scale, 0, 0, p.scale, p.tx, p.ty};
+}
 
 } // namespace
 
@@ -29,7 +31,8 @@ MotionEnds motionEnds(const MotionKind& motion) {
 
 SlideCompositor::SlideCompositor(int width, int height) : m_width(width), m_height(height) {}
 
-FramingPlan SlideCompositor::plan(const PreparedSlide& slide, const MotionKind& motion, double progress) const {
+FramingPlan SlideCompositor::plan(const PreparedSlide& slide, const MotionKind& motion,
+                                  double progress) const {
     const FramedLayout layout =
         slide.layout == LayoutMode::fitBlurredBackground ? FramedLayout::fit : FramedLayout::fill;
     std::optional<Size> backdrop;
@@ -40,18 +43,19 @@ FramingPlan SlideCompositor::plan(const PreparedSlide& slide, const MotionKind& 
                        motionEnds(motion), progress, {double(m_width), double(m_height)});
 }
 
-void SlideCompositor::image(const PreparedSlide& slide, const MotionKind& motion, double progress, ImageF& out,
-                            ThreadPool& pool) const {
+void SlideCompositor::image(const PreparedSlide& slide, const MotionKind& motion, double progress,
+                            ImageF& out, ThreadPool& pool) const {
     ImageF scratch;
     image(slide, motion, progress, out, pool, scratch);
 }
 
-void SlideCompositor::image(const PreparedSlide& slide, const MotionKind& motion, double progress, ImageF& out,
-                            ThreadPool& pool, ImageF& scratch) const {
+void SlideCompositor::image(const PreparedSlide& slide, const MotionKind& motion, double progress,
+                            ImageF& out, ThreadPool& pool, ImageF& scratch) const {
     out.resize(m_width, m_height);
     const FramingPlan p = plan(slide, motion, progress);
     if (!p.shadow) {
-        drawTransformed(slide.main, toTransform(p.main), out, pool, {EdgeMode::transparent, BlendMode::replace, 1.0f});
+        drawTransformed(slide.main, toTransform(p.main), out, pool,
+                        {EdgeMode::transparent, BlendMode::replace, 1.0f});
         // An opaque photo covering the frame leaves nothing for the black to show through.
         const bool covers = p.main.tx <= 0 && p.main.ty <= 0 && p.main.tx + p.mainWidth >= m_width &&
                             p.main.ty + p.mainHeight >= m_height;
@@ -71,7 +75,8 @@ void SlideCompositor::image(const PreparedSlide& slide, const MotionKind& motion
         }
         drawBlurredRectangle(out, *p.shadow, PixelF{0, 0, 0, float(kFitShadowAlpha)}, p.shadowSigma, pool);
     }
-    drawTransformed(slide.main, toTransform(p.main), out, pool, {EdgeMode::transparent, BlendMode::over, 1.0f});
+    drawTransformed(slide.main, toTransform(p.main), out, pool,
+                    {EdgeMode::transparent, BlendMode::over, 1.0f});
 }
 
 bool SlideCompositor::drawAroundPhoto(const PreparedSlide& slide, const FramingPlan& p, ImageF& out,
@@ -92,9 +97,9 @@ bool SlideCompositor::drawAroundPhoto(const PreparedSlide& slide, const FramingP
         int x, row, width, height;
     };
     const Band bands[] = {
-        {0, 0, m_width, hiddenFirstRow},                                       // above the photo
-        {0, hiddenEndRow, m_width, m_height - hiddenEndRow},                   // below
-        {0, hiddenFirstRow, left, hiddenEndRow - hiddenFirstRow},              // left of it
+        {0, 0, m_width, hiddenFirstRow},                                         // above the photo
+        {0, hiddenEndRow, m_width, m_height - hiddenEndRow},                     // below
+        {0, hiddenFirstRow, left, hiddenEndRow - hiddenFirstRow},                // left of it
         {right, hiddenFirstRow, m_width - right, hiddenEndRow - hiddenFirstRow}, // right of it
     };
     for (const Band& band : bands) {
@@ -109,7 +114,8 @@ bool SlideCompositor::drawAroundPhoto(const PreparedSlide& slide, const FramingP
         AffineTransform backdrop = toTransform(*p.backdrop);
         backdrop.tx -= dx;
         backdrop.ty -= dy;
-        drawTransformed(*slide.background, backdrop, scratch, pool, {EdgeMode::clamp, BlendMode::replace, 1.0f});
+        drawTransformed(*slide.background, backdrop, scratch, pool,
+                        {EdgeMode::clamp, BlendMode::replace, 1.0f});
         const RectD shadow{p.shadow->x - dx, p.shadow->y - dy, p.shadow->width, p.shadow->height};
         drawBlurredRectangle(scratch, shadow, PixelF{0, 0, 0, float(kFitShadowAlpha)}, p.shadowSigma, pool);
         pool.parallelFor(

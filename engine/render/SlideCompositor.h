@@ -21,7 +21,7 @@ class ThreadPool;
 MotionEnds motionEnds(const MotionKind& motion);
 
 class SlideCompositor {
-public:
+  public:
     SlideCompositor(int width, int height);
 
     // (0, 0, W, H).
@@ -39,7 +39,7 @@ public:
     // Where everything goes, without drawing.
     FramingPlan plan(const PreparedSlide& slide, const MotionKind& motion, double progress) const;
 
-private:
+  private:
     // Fit layout, opaque photo: draws backdrop and shadow only where the photo
     // leaves them visible. False when the photo hides too little for that.
     bool drawAroundPhoto(const PreparedSlide& slide, const FramingPlan& plan, ImageF& out, ThreadPool& pool,

@@ -13,14 +13,16 @@ namespace {
 constexpr double kFitBox = 0.94;
 // Per unit of pan the fitted photo moves this share of the frame.
 constexpr double kFitPanReach = 0.015;
-constexpr double kShadowDrop = 0.008;   // of the frame height, downwards
-constexpr double kShadowSigma = 0.012;  // of the frame height
+constexpr double kShadowDrop = 0.008;  // of the frame height, downwards
+constexpr double kShadowSigma = 0.012; // of the frame height
 constexpr double kBackdropOversize = 1.05;
 constexpr double kBackdropZoom = 0.04;
 
 } // namespace
 
-double MotionEnds::headroom() const { return std::max({1.0, startScale, endScale}); }
+double MotionEnds::headroom() const {
+    return std::max({1.0, startScale, endScale});
+}
 
 bool autoLayoutFills(Size image, Size frame, double fillThreshold) {
     const double imageAspect = image.width / image.height;
@@ -37,8 +39,8 @@ double preparationScale(FramedLayout layout, Size image, Size frame, double head
     return std::min(kFitBox * frame.width / image.width, kFitBox * frame.height / image.height) * headroom;
 }
 
-FramingPlan planFraming(FramedLayout layout, Size main, std::optional<Size> backdrop, const MotionEnds& motion,
-                        double progress, Size frame) {
+FramingPlan planFraming(FramedLayout layout, Size main, std::optional<Size> backdrop,
+                        const MotionEnds& motion, double progress, Size frame) {
     const double e = Easing::inOutSine(progress);
     const double s = (motion.startScale + e * (motion.endScale - motion.startScale)) / motion.headroom();
     const double panX = motion.startPanX + e * (motion.endPanX - motion.startPanX);
@@ -55,7 +57,8 @@ FramingPlan planFraming(FramedLayout layout, Size main, std::optional<Size> back
         // edge while |pan| <= 1; it is not clamped beyond that.
         const double overflowX = std::max((sw - frame.width) / 2.0, 0.0);
         const double overflowY = std::max((sh - frame.height) / 2.0, 0.0);
-        plan.main = {s, (frame.width - sw) / 2.0 + panX * overflowX, (frame.height - sh) / 2.0 + panY * overflowY};
+        plan.main = {s, (frame.width - sw) / 2.0 + panX * overflowX,
+                     (frame.height - sh) / 2.0 + panY * overflowY};
         return plan;
     }
 

@@ -35,8 +35,8 @@ struct MotionEnds {
 enum class FramedLayout { fill, fit };
 
 struct FramingPlan {
-    Placement main;          // the baked photo
-    double mainWidth = 0.0;  // its size on the frame
+    Placement main;         // the baked photo
+    double mainWidth = 0.0; // its size on the frame
     double mainHeight = 0.0;
     // Fit layout only: the flat shadow rectangle before its blur, and the backdrop.
     std::optional<RectD> shadow;
@@ -49,8 +49,8 @@ inline constexpr double kFitShadowAlpha = 0.55;
 
 // Where everything goes for a baked photo and an optional baked backdrop at
 // motion progress x (below 0 counts as 0, above 1 as 1).
-FramingPlan planFraming(FramedLayout layout, Size main, std::optional<Size> backdrop, const MotionEnds& motion,
-                        double progress, Size frame);
+FramingPlan planFraming(FramedLayout layout, Size main, std::optional<Size> backdrop,
+                        const MotionEnds& motion, double progress, Size frame);
 
 // True when a photo of this size, asked to lay itself out on its own, fills the
 // frame; false when it is fitted over its backdrop.

@@ -142,8 +142,8 @@ Image8 SlidePreparer::renderBlurredBackground(const Image8& photo) const {
         toLinear(reduced8, reduced, m_pool);
         ImageF quarter(static_cast<int>(std::ceil(qw - 1e-6)), static_cast<int>(std::ceil(qh - 1e-6)));
         // The scaled photo is already k times the photo; only the centring offset is left.
-        const AffineTransform centre = AffineTransform::translation((qw - reduced.width) / 2.0,
-                                                                    (qh - reduced.height) / 2.0);
+        const AffineTransform centre =
+            AffineTransform::translation((qw - reduced.width) / 2.0, (qh - reduced.height) / 2.0);
         drawTransformed(reduced, centre, quarter, m_pool, {EdgeMode::clamp, BlendMode::replace, 1.0f});
 
         // Edges extend outwards, so the blur does not darken the borders.

@@ -21,7 +21,7 @@ struct Slide;
 class ThreadPool;
 
 class SlidePreparer {
-public:
+  public:
     // pool runs the row bands of the resampling and blurring; it outlives the preparer.
     SlidePreparer(ThreadPool& pool, const RenderSettings& settings);
 
@@ -37,7 +37,7 @@ public:
 
     const RenderSettings& settings() const { return m_settings; }
 
-private:
+  private:
     Image8 resampleAndRender(const Image8& photo, double scale) const;
     Image8 renderBlurredBackground(const Image8& photo) const;
 

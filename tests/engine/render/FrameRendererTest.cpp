@@ -1,10 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "engine/render/FrameRenderer.h"
 
-#include "render/RenderTestSupport.h"
 #include "engine/SlideEngineError.h"
+#include "engine/render/core/ColorConvert.h"
+#include "engine/render/core/PngWriter.h"
 #include "engine/render/core/ThreadPool.h"
 #include "engine/util/FileUrl.h"
+#include "render/RenderTestSupport.h"
 #include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -23,7 +25,9 @@ using test::writePhoto;
 constexpr int kWidth = 160;
 constexpr int kHeight = 90;
 
-std::shared_ptr<ThreadPool> testPool() { return std::make_shared<ThreadPool>(4); }
+std::shared_ptr<ThreadPool> testPool() {
+    return std::make_shared<ThreadPool>(4);
+}
 
 float maxDifference(const ImageF& a, const ImageF& b, float factor) {
     float worst = 0;
@@ -127,8 +131,9 @@ TEST(FrameRendererTest, WholeVideoFadesDarkenTheFrameInLinearLight) {
     const std::string first = writePhoto(dir / "a.png", test::makePatternPhoto(320, 180));
     const std::string second = writePhoto(dir / "b.png", test::makePatternPhoto(480, 270));
     // T = 20 s at 30 fps, fade in 1 s, fade out 2 s ending one frame before the end.
-    FrameRenderer renderer(makeProject(kWidth, kHeight, {makeSlide(first, 10), makeSlide(second, 10)}, 1.0, 2.0, 30),
-                           testPool());
+    FrameRenderer renderer(
+        makeProject(kWidth, kHeight, {makeSlide(first, 10), makeSlide(second, 10)}, 1.0, 2.0, 30),
+        testPool());
     const ImageF firstStill = renderer.image(5.0);
     const ImageF secondStill = renderer.image(15.0);
     const double end = 20.0 - 1.0 / 30.0;
@@ -138,7 +143,7 @@ TEST(FrameRendererTest, WholeVideoFadesDarkenTheFrameInLinearLight) {
         const ImageF* still;
     };
     const Case cases[] = {
-        {0.0, 0.0f, &firstStill},   {0.5, 0.5f, &firstStill},       {1.0, 1.0f, &firstStill},
+        {0.0, 0.0f, &firstStill},        {0.5, 0.5f, &firstStill},        {1.0, 1.0f, &firstStill},
         {end - 2.0, 1.0f, &secondStill}, {end - 1.0, 0.5f, &secondStill}, {end, 0.0f, &secondStill},
     };
     for (const Case& c : cases) {
@@ -152,9 +157,9 @@ TEST(FrameRendererTest, TransitionFramesDrawBothSlides) {
     const std::string blue = writePhoto(dir / "blue.png", test::makeSolidPhoto(320, 180, 0, 0, 255));
     struct Case {
         TransitionKind kind;
-        double t;              // within the 1 s transition starting at 2 s
-        float left[3];         // linear colour at a quarter of the width
-        float right[3];        // and at three quarters
+        double t;       // within the 1 s transition starting at 2 s
+        float left[3];  // linear colour at a quarter of the width
+        float right[3]; // and at three quarters
     };
     const Case cases[] = {
         {TransitionKind::pushLeft, 2.5, {1, 0, 0}, {0, 0, 1}}, // halfway: A's right half, then B's left half
@@ -162,17 +167,34 @@ TEST(FrameRendererTest, TransitionFramesDrawBothSlides) {
         {TransitionKind::dissolve, 2.0, {1, 0, 0}, {1, 0, 0}}, // its first frame is exactly A
     };
     for (const Case& c : cases) {
-        FrameRenderer renderer(
-            makeProject(kWidth, kHeight,
-                        {makeSlide(red, 2, LayoutMode::fill, MotionKind::none(), TransitionSpec{c.kind, 1.0, 0}),
-                         makeSlide(blue, 2)}),
-            testPool());
+        FrameRenderer renderer(makeProject(kWidth, kHeight,
+                                           {makeSlide(red, 2, LayoutMode::fill, MotionKind::none(),
+                                                      TransitionSpec{c.kind, 1.0, 0}),
+                                            makeSlide(blue, 2)}),
+                               testPool());
         const ImageF& frame = renderer.image(c.t);
         for (int ch = 0; ch < 3; ++ch) {
             EXPECT_NEAR(frame.row(kHeight / 2)[4 * (kWidth / 4) + ch], c.left[ch], 1e-3) << rawValue(c.kind);
-            EXPECT_NEAR(frame.row(kHeight / 2)[4 * (3 * kWidth / 4) + ch], c.right[ch], 1e-3) << rawValue(c.kind);
+            EXPECT_NEAR(frame.row(kHeight / 2)[4 * (3 * kWidth / 4) + ch], c.right[ch], 1e-3)
+                << rawValue(c.kind);
         }
     }
+}
+
+TEST(FrameRendererTest, WritesAnyFrameAsPng) {
+    velmora::test::TempDir dir;
+    const std::string photo = writePhoto(dir / "a.png", test::makePatternPhoto(320, 180));
+    FrameRenderer renderer(makeProject(kWidth, kHeight, {makeSlide(photo, 2)}), testPool());
+    EXPECT_EQ(renderer.frameRect().width, kWidth);
+    EXPECT_EQ(renderer.frameRect().height, kHeight);
+    const std::string path = (dir / "frame.png").string();
+    renderer.writePng(1.0, path);
+    Image8 expected;
+    toSrgb8(renderer.image(1.0), expected, renderer.context());
+    const Image8 written = readPng(path);
+    ASSERT_EQ(written.width, kWidth);
+    ASSERT_EQ(written.height, kHeight);
+    EXPECT_EQ(written.pixels, expected.pixels);
 }
 
 } // namespace

@@ -13,7 +13,9 @@ namespace slideengine::test {
 
 namespace {
 
-std::uint8_t toByte(double v) { return static_cast<std::uint8_t>(std::clamp(std::lround(v), 0L, 255L)); }
+std::uint8_t toByte(double v) {
+    return static_cast<std::uint8_t>(std::clamp(std::lround(v), 0L, 255L));
+}
 
 } // namespace
 
@@ -114,8 +116,8 @@ double psnr(const Image8& a, const Image8& b) {
 
 std::string writeEvidence(const std::string& name, const Image8& actual, const Image8& expected) {
     const char* outDir = std::getenv("VELMORA_TEST_OUTPUT");
-    const std::filesystem::path dir =
-        outDir ? std::filesystem::path(outDir) : std::filesystem::temp_directory_path() / "velmora-test-output";
+    const std::filesystem::path dir = outDir ? std::filesystem::path(outDir)
+                                             : std::filesystem::temp_directory_path() / "velmora-test-output";
     std::filesystem::create_directories(dir);
     writePng(actual, (dir / (name + "-actual.png")).string());
     writePng(expected, (dir / (name + "-expected.png")).string());
@@ -123,7 +125,8 @@ std::string writeEvidence(const std::string& name, const Image8& actual, const I
         Image8 diff(actual.width, actual.height);
         for (std::size_t i = 0; i < diff.pixels.size(); i += 4) {
             for (int c = 0; c < 3; ++c) {
-                diff.pixels[i + c] = toByte(8.0 * std::abs(int(actual.pixels[i + c]) - int(expected.pixels[i + c])));
+                diff.pixels[i + c] =
+                    toByte(8.0 * std::abs(int(actual.pixels[i + c]) - int(expected.pixels[i + c])));
             }
             diff.pixels[i + 3] = 255;
         }

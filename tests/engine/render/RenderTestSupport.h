@@ -23,7 +23,8 @@ Image8 makeSolidPhoto(int width, int height, std::uint8_t r, std::uint8_t g, std
 std::string writePhoto(const std::filesystem::path& path, const Image8& photo);
 
 Slide makeSlide(const std::string& imageURL, double duration, LayoutMode layout = LayoutMode::fill,
-                MotionKind motion = MotionKind::none(), std::optional<TransitionSpec> transition = std::nullopt);
+                MotionKind motion = MotionKind::none(),
+                std::optional<TransitionSpec> transition = std::nullopt);
 Project makeProject(int width, int height, std::vector<Slide> slides, double fadeIn = 0, double fadeOut = 0,
                     std::int64_t fps = 30);
 

@@ -27,11 +27,10 @@ TEST(CacheWindowTest, HoldsThePreviousSlideAndPreparesAtLeastOneAhead) {
         CacheWindow expected;
     };
     const Case cases[] = {
-        {0, 2, {0, 2, 1, 2}},   // first slide: nothing before it to hold
-        {1, 2, {0, 3, 2, 3}},
-        {3, 2, {2, 5, 4, 5}},   // also the transition from 3 to 4
-        {5, 0, {4, 6, 6, 6}},   // lookahead 0 behaves as 1
-        {5, -3, {4, 6, 6, 6}},  // and so does a negative one
+        {0, 2, {0, 2, 1, 2}},                        // first slide: nothing before it to hold
+        {1, 2, {0, 3, 2, 3}},  {3, 2, {2, 5, 4, 5}}, // also the transition from 3 to 4
+        {5, 0, {4, 6, 6, 6}},                        // lookahead 0 behaves as 1
+        {5, -3, {4, 6, 6, 6}},                       // and so does a negative one
         {5, 4, {4, 9, 6, 9}},
     };
     for (const Case& c : cases) {
@@ -160,7 +159,8 @@ TEST(SlideAssetCacheTest, DropsAResultThatArrivesOutsideTheWindow) {
 TEST(SlideAssetCacheTest, GetPreparesItselfWhenItsResultWasDropped) {
     Recorder recorder;
     std::thread worker;
-    SlideAssetCache cache(6, recorder.prepare(), [&](std::function<void()> task) { worker = std::thread(task); });
+    SlideAssetCache cache(6, recorder.prepare(),
+                          [&](std::function<void()> task) { worker = std::thread(task); });
     cache.retain(3, 5);
     const auto slide = cache.get(1); // waits for the background work, whose result is dropped
     worker.join();

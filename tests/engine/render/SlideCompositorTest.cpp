@@ -1,12 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "engine/render/SlideCompositor.h"
 
-#include "render/RenderTestSupport.h"
 #include "engine/model/MotionKind.h"
 #include "engine/render/PreparedSlide.h"
 #include "engine/render/SlidePreparer.h"
 #include "engine/render/core/ColorConvert.h"
 #include "engine/render/core/ThreadPool.h"
+#include "render/RenderTestSupport.h"
 #include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -165,13 +165,15 @@ TEST(SlideCompositorTest, FitFramingAroundAnOpaquePhotoMatchesTheFullComposite) 
     };
     const Case cases[] = {
         {"4:3 still", 1200, 900, MotionKind::none(), 0.0},
-        {"2:3 zooming and panning", 600, 900, MotionKind::kenBurns(KenBurns{1.0, 1.1, {-1, 1}, {1, -1}}), 0.3},
+        {"2:3 zooming and panning", 600, 900, MotionKind::kenBurns(KenBurns{1.0, 1.1, {-1, 1}, {1, -1}}),
+         0.3},
         {"wide photo panned", 1500, 500, MotionKind::kenBurns(KenBurns{1.05, 1.0, {2, -2}, {0, 0}}), 0.1},
     };
     for (const Case& c : cases) {
-        const std::string url = test::writePhoto(dir / (std::string(c.name) + ".png"),
-                                                 test::makePatternPhoto(c.width, c.height));
-        const auto opaque = preparer.prepare(test::makeSlide(url, 3, LayoutMode::fitBlurredBackground, c.motion));
+        const std::string url =
+            test::writePhoto(dir / (std::string(c.name) + ".png"), test::makePatternPhoto(c.width, c.height));
+        const auto opaque =
+            preparer.prepare(test::makeSlide(url, 3, LayoutMode::fitBlurredBackground, c.motion));
         ASSERT_TRUE(opaque->opaque) << c.name;
         PreparedSlide general = *opaque;
         general.opaque = false; // takes the plain path: backdrop, shadow and photo over the whole frame
@@ -222,7 +224,8 @@ TEST(SlideCompositorTest, TransparentPhotosAreCompositedOverBlack) {
 TEST(SlideCompositorTest, PanBeyondTheOverflowUncoversOpaqueBlack) {
     velmora::test::TempDir dir;
     ThreadPool pool(4);
-    const std::string url = test::writePhoto(dir / "wide.png", test::makeSolidPhoto(1200, 600, 250, 250, 250));
+    const std::string url =
+        test::writePhoto(dir / "wide.png", test::makeSolidPhoto(1200, 600, 250, 250, 250));
     const SlidePreparer preparer(pool, settingsOf(320, 180));
     // Baked 396 x 198 at a 1.1 zoom: 38 pixels of overflow on each side, and a pan of 3
     // moves the photo 114 pixels right, uncovering the left 76 columns.

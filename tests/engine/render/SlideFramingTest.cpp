@@ -36,7 +36,8 @@ TEST(SlideFramingTest, PreparationScaleCoversOrFitsTheBoxTimesTheHeadroom) {
     EXPECT_DOUBLE_EQ(preparationScale(FramedLayout::fill, {3000, 2000}, kFrame, 1.0), 0.64);
     EXPECT_DOUBLE_EQ(preparationScale(FramedLayout::fill, {3000, 2000}, kFrame, 1.1), 0.64 * 1.1);
     EXPECT_DOUBLE_EQ(preparationScale(FramedLayout::fit, {4000, 3000}, kFrame, 1.0), 0.94 * 1080 / 3000);
-    EXPECT_DOUBLE_EQ(preparationScale(FramedLayout::fit, {2000, 1000}, kFrame, 1.06), 0.94 * 1920 / 2000 * 1.06);
+    EXPECT_DOUBLE_EQ(preparationScale(FramedLayout::fit, {2000, 1000}, kFrame, 1.06),
+                     0.94 * 1920 / 2000 * 1.06);
     EXPECT_DOUBLE_EQ((MotionEnds{0.9, 0.95}).headroom(), 1.0);
     EXPECT_DOUBLE_EQ((MotionEnds{1.1, 1.0}).headroom(), 1.1);
 }
@@ -59,7 +60,8 @@ TEST(SlideFramingTest, ProgressOutsideTheSpanHoldsTheEnds) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE("progress " + std::to_string(c.progress));
-        const FramingPlan plan = planFraming(FramedLayout::fill, baked, std::nullopt, zoomOut, c.progress, kFrame);
+        const FramingPlan plan =
+            planFraming(FramedLayout::fill, baked, std::nullopt, zoomOut, c.progress, kFrame);
         EXPECT_NEAR(plan.main.scale, c.scale, 1e-12);
         EXPECT_NEAR(plan.main.tx, c.tx, 1e-9);
         EXPECT_NEAR(plan.main.ty, c.ty, 1e-9);
@@ -132,7 +134,8 @@ TEST(SlideFramingTest, FitCentresThePhotoInItsBoxWithShadowAndZoomingBackdrop) {
         {"zoom out after its end", zoomOut, 2.0, 1.0},
     };
     for (const Case& c : cases) {
-        const FramingPlan plan = planFraming(FramedLayout::fit, baked, backdrop, c.motion, c.progress, kFrame);
+        const FramingPlan plan =
+            planFraming(FramedLayout::fit, baked, backdrop, c.motion, c.progress, kFrame);
         ASSERT_TRUE(plan.backdrop.has_value()) << c.name;
         const double width = backdrop.width * plan.backdrop->scale;
         const double height = backdrop.height * plan.backdrop->scale;

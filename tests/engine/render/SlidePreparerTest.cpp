@@ -1,12 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "engine/render/SlidePreparer.h"
 
-#include "render/RenderTestSupport.h"
 #include "engine/SlideEngineError.h"
 #include "engine/render/PreparedSlide.h"
 #include "engine/render/core/ColorConvert.h"
 #include "engine/render/core/ThreadPool.h"
 #include "engine/util/FileUrl.h"
+#include "render/RenderTestSupport.h"
 #include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -28,7 +28,9 @@ RenderSettings settings640() {
     return s;
 }
 
-MotionKind zoom(double from, double to) { return MotionKind::kenBurns(KenBurns{from, to, {}, {}}); }
+MotionKind zoom(double from, double to) {
+    return MotionKind::kenBurns(KenBurns{from, to, {}, {}});
+}
 
 TEST(SlidePreparerTest, ResolvesTheLayoutAndBakesAtTheSizeTheMotionNeeds) {
     struct Case {
@@ -41,15 +43,16 @@ TEST(SlidePreparerTest, ResolvesTheLayoutAndBakesAtTheSizeTheMotionNeeds) {
         bool backdrop;
     };
     const Case cases[] = {
-        {"3:2 auto fills", 1200, 800, LayoutMode::automatic, MotionKind::none(), LayoutMode::fill, 640, 427, false},
-        {"16:9 auto fills exactly", 1280, 720, LayoutMode::automatic, MotionKind::none(), LayoutMode::fill, 640, 360,
+        {"3:2 auto fills", 1200, 800, LayoutMode::automatic, MotionKind::none(), LayoutMode::fill, 640, 427,
          false},
+        {"16:9 auto fills exactly", 1280, 720, LayoutMode::automatic, MotionKind::none(), LayoutMode::fill,
+         640, 360, false},
         {"4:3 auto fits in 94 %", 1200, 900, LayoutMode::automatic, MotionKind::none(),
          LayoutMode::fitBlurredBackground, 452, 339, true},
         {"2:3 auto fits in 94 %", 800, 1200, LayoutMode::automatic, MotionKind::none(),
          LayoutMode::fitBlurredBackground, 226, 339, true},
-        {"explicit fill of 4:3 zooming out bakes 1.1 times the cover", 1200, 900, LayoutMode::fill, zoom(1.1, 1.0),
-         LayoutMode::fill, 704, 528, false},
+        {"explicit fill of 4:3 zooming out bakes 1.1 times the cover", 1200, 900, LayoutMode::fill,
+         zoom(1.1, 1.0), LayoutMode::fill, 704, 528, false},
         {"explicit fit of 3:2 with zoom in", 1200, 800, LayoutMode::fitBlurredBackground, zoom(1.0, 1.06),
          LayoutMode::fitBlurredBackground, 539, 359, true},
     };
@@ -59,8 +62,8 @@ TEST(SlidePreparerTest, ResolvesTheLayoutAndBakesAtTheSizeTheMotionNeeds) {
     EXPECT_EQ(preparer.maxPixelSize(), 1280);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const std::string url = writePhoto(dir / (std::string(c.name) + ".png"),
-                                           makePatternPhoto(c.photoWidth, c.photoHeight));
+        const std::string url =
+            writePhoto(dir / (std::string(c.name) + ".png"), makePatternPhoto(c.photoWidth, c.photoHeight));
         const auto prepared = preparer.prepare(makeSlide(url, 3, c.requested, c.motion));
         EXPECT_EQ(prepared->layout, c.layout);
         EXPECT_EQ(prepared->main.width, c.mainWidth);
@@ -83,7 +86,8 @@ TEST(SlidePreparerTest, BackdropIsThePhotoAtEightyPercentInLinearLight) {
     const Image8& bg = *prepared->background;
     const std::uint8_t photo[3] = {200, 120, 60};
     // A flat photo blurs to itself, so every backdrop pixel, borders included, is 0.8 of it.
-    for (const auto& [x, y] : {std::pair{0, 0}, {bg.width / 2, bg.height / 2}, {bg.width - 1, bg.height - 1}}) {
+    for (const auto& [x, y] :
+         {std::pair{0, 0}, {bg.width / 2, bg.height / 2}, {bg.width - 1, bg.height - 1}}) {
         for (int c = 0; c < 3; ++c) {
             const int expected = linearToSrgb8(0.8f * srgbDecodeTable()[photo[c]]);
             EXPECT_NEAR(bg.row(y)[4 * x + c], expected, 1) << "pixel " << x << "," << y << " channel " << c;

@@ -26,8 +26,8 @@ TEST(WholeVideoFadeTest, FadesInAndOutWithSmoothstepCappedAtAQuarter) {
         {end - 2.0, 20, 1, 2, 1.0},
         {end - 1.0, 20, 1, 2, 0.5},
         {end, 20, 1, 2, 0.0},
-        {20.0, 20, 1, 2, 0.0},   // past the end stays black
-        {-1.0, 20, 1, 2, 0.0},   // before the start is black
+        {20.0, 20, 1, 2, 0.0}, // past the end stays black
+        {-1.0, 20, 1, 2, 0.0}, // before the start is black
         // T = 2: a quarter is 0.5 s, so a 1 s fade in is shortened to 0.5 s.
         {0.25, 2, 1, 0, 0.5},
         {0.5, 2, 1, 0, 1.0},
