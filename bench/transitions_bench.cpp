@@ -97,9 +97,10 @@ int main(int argc, char** argv) {
             ->Repetitions(5)
             ->ReportAggregatesOnly(true);
     }
-    // The blurred dissolve at its cheapest direct blur and near its strongest.
+    // The blurred dissolve near its ends: at p = 0.03 the blur (sigma 3.6) is
+    // small enough to be convolved directly, the dearest case; at 0.1 it is reduced.
     benchmark::RegisterBenchmark("BM_Transition/blurDissolve", BM_Transition, TransitionKind::blurDissolve)
-        ->Arg(5)
+        ->Arg(3)
         ->Arg(10)
         ->UseManualTime()
         ->Unit(benchmark::kMillisecond)
