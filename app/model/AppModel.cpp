@@ -190,7 +190,7 @@ void AppModel::setExportRate(double rate) {
 void AppModel::setMusic(std::optional<std::string> url) {
     ChangeScope scope(*this);
     const bool removed = !url.has_value();
-    // The URL is stored even when equal: choosing the same file again measures it again.
+    // What was measured belongs to the previous file, even when the same file is chosen again.
     assign(m_musicURL, std::move(url), &AppModel::musicURLChanged, kEditAndPreview);
     assign(m_musicDuration, std::optional<double>{}, &AppModel::musicDurationChanged, touchesPreviewKey);
     assign(m_waveform, std::vector<float>{}, &AppModel::waveformChanged);

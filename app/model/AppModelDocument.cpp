@@ -198,7 +198,7 @@ bool AppModel::load(const VelmoraDocument& document) {
     setSelectedID(first);
     setSelectedIDs(first ? std::set<Uuid>{*first} : std::set<Uuid>{});
 
-    // The folder is shown again without adding its photos twice.
+    // The folder is shown in the browser again; its photos are not added a second time.
     if (document.browserFolder && exists(*document.browserFolder)) setBrowserFolder(document.browserFolder);
 
     if (!missing.empty()) {
