@@ -17,7 +17,7 @@ int cores() { return static_cast<int>(std::max(1u, std::thread::hardware_concurr
 
 } // namespace
 
-const char* VideoEncoder::defaultPreset(bool hevc) { return hevc ? "fast" : "veryfast"; }
+const char* VideoEncoder::defaultPreset(bool hevc) { return hevc ? "ultrafast" : "superfast"; }
 
 VideoEncoder::VideoEncoder(const std::filesystem::path& path, const VideoEncoderConfig& config)
     : m_path(path), m_config(config) {

@@ -26,8 +26,9 @@ struct VideoEncoderConfig {
 
 class VideoEncoder {
 public:
-    // The presets chosen by measurement (fastest that stays visually lossless
-    // at the export bit rates; see ARCHITECTURE.md).
+    // The presets chosen by measurement: the fastest that keeps CABAC and
+    // B-frames and stays visually lossless (Y'CbCr PSNR >= 45 dB against the
+    // rendered frames) at the export bit rates; see ARCHITECTURE.md.
     static const char* defaultPreset(bool hevc);
 
     // Creates the file and writes the header.

@@ -146,8 +146,9 @@ Rgb toRgb(const AVFrame* f, const std::string& name) {
     const int space = f->colorspace == AVCOL_SPC_BT470BG || f->colorspace == AVCOL_SPC_SMPTE170M ? SWS_CS_ITU601
                                                                                                   : SWS_CS_ITU709;
     const int srcFull = f->color_range == AVCOL_RANGE_JPEG ? 1 : 0;
-    sws_setColorspaceDetails(sws.get(), sws_getCoefficients(space), srcFull, sws_getCoefficients(SWS_CS_ITU709), 1, 0,
-                             1 << 16, 1 << 16);
+    if (sws_setColorspaceDetails(sws.get(), sws_getCoefficients(space), srcFull, sws_getCoefficients(SWS_CS_ITU709), 1,
+                                 0, 1 << 16, 1 << 16) < 0)
+        ff::fail("sws_setColorspaceDetails", name, "colour conversion not supported");
     Rgb out{f->width, f->height, std::vector<std::uint8_t>(static_cast<size_t>(f->width) * f->height * 3)};
     std::uint8_t* dst[1] = {out.pixels.data()};
     const int stride[1] = {f->width * 3};
