@@ -5,7 +5,7 @@
 // ffmpeg command-line tool making a comparable slideshow (zoompan and xfade,
 // same size, rate, codec, preset, bit rate and music). Each run is a child
 // process, so its wall time and peak memory are its own. Also prints the peak
-// memory of the export with 120 photos, and (with --presets) the speed and
+// memory of the export with 120 photos, the time of drawing alone, and (with --presets) the speed and
 // quality of each x264/x265 preset at the export bit rates.
 #include "engine/ProjectBuilder.h"
 #include "engine/SlideshowRenderer.h"
@@ -171,6 +171,18 @@ double encode(se::VideoEncoder& encoder, std::vector<se::ff::FramePtr>& frames, 
     return std::chrono::duration<double>(Clock::now() - start).count();
 }
 
+// Drawing and conversion alone, as the export's drawing thread does them.
+int childRender() {
+    se::FrameRenderer renderer(project(12));
+    se::ThreadPool pool(8);
+    std::vector<std::uint8_t> y(1920 * 1080), cb(960 * 540), cr(960 * 540);
+    const auto start = Clock::now();
+    for (int i = 0; i < kFrames; ++i)
+        se::toYCbCr420Bt709(renderer.image(double(i) / kFps), {y.data(), 1920, cb.data(), 960, cr.data(), 960}, pool);
+    std::printf("seconds=%f\n", std::chrono::duration<double>(Clock::now() - start).count());
+    return 0;
+}
+
 int childEncoder() {
     se::VideoEncoder encoder(g_dir / "encoder.mp4", encoderConfig(se::VideoCodec::h264, ""));
     auto frames = contentFrames(encoder, 90);
@@ -310,8 +322,8 @@ std::vector<std::string> ffmpegCommand(const se::Project& p, const fs::path& out
         graph += step;
         last = "[x" + std::to_string(i) + "]";
     }
-    graph.pop_back();
-    args.insert(args.end(), {"-filter_complex", graph, "-map", last, "-map", std::to_string(n) + ":a", "-t", "60",
+    graph += last + "format=yuv420p[out]";
+    args.insert(args.end(), {"-filter_complex", graph, "-map", "[out]", "-map", std::to_string(n) + ":a", "-t", "60",
                              "-c:v", "libx264", "-preset", vs.preset, "-profile:v", "high", "-b:v",
                              std::to_string(vs.averageBitRate), "-g", "60", "-color_primaries", "bt709", "-color_trc",
                              "bt709", "-colorspace", "bt709", "-c:a", "aac", "-b:a", "256k", "-ar", "48000", "-ac", "2",
@@ -321,7 +333,14 @@ std::vector<std::string> ffmpegCommand(const se::Project& p, const fs::path& out
 
 std::map<std::string, RunResult> g_results;
 
-void record(benchmark::State& state, const std::string& name, const RunResult& r, int frames) {
+void record(benchmark::State& state, const std::string& name, const std::vector<std::string>& args, int frames) {
+    RunResult r;
+    try {
+        r = run(args);
+    } catch (const std::exception& e) {
+        state.SkipWithError(e.what());
+        return;
+    }
     state.SetIterationTime(r.seconds);
     state.counters["fps"] = frames / r.seconds;
     state.counters["peakMB"] = r.peakMB;
@@ -329,25 +348,30 @@ void record(benchmark::State& state, const std::string& name, const RunResult& r
 }
 
 void BM_EncoderOnly(benchmark::State& state) {
-    for (auto _ : state) record(state, "encoder", run({g_self, "--child", "encoder"}), kFrames);
+    for (auto _ : state) record(state, "encoder", {g_self, "--child", "encoder"}, kFrames);
+}
+
+void BM_RenderOnly(benchmark::State& state) {
+    for (auto _ : state) record(state, "render", {g_self, "--child", "render"}, kFrames);
 }
 
 void BM_Export12Photos(benchmark::State& state) {
-    for (auto _ : state) record(state, "export12", run({g_self, "--child", "export", "12"}), kFrames);
+    for (auto _ : state) record(state, "export12", {g_self, "--child", "export", "12"}, kFrames);
 }
 
 void BM_Export120Photos(benchmark::State& state) {
-    for (auto _ : state) record(state, "export120", run({g_self, "--child", "export", "120"}), kFrames);
+    for (auto _ : state) record(state, "export120", {g_self, "--child", "export", "120"}, kFrames);
 }
 
 void BM_FfmpegCommandLine(benchmark::State& state) {
     const auto args = ffmpegCommand(project(12), g_dir / "ffmpeg.mp4");
-    for (auto _ : state) record(state, "ffmpeg", run(args), kFrames);
+    for (auto _ : state) record(state, "ffmpeg", args, kFrames);
 }
 
 } // namespace
 
 BENCHMARK(BM_EncoderOnly)->UseManualTime()->Iterations(1)->Unit(benchmark::kSecond);
+BENCHMARK(BM_RenderOnly)->UseManualTime()->Iterations(1)->Unit(benchmark::kSecond);
 BENCHMARK(BM_Export12Photos)->UseManualTime()->Iterations(1)->Unit(benchmark::kSecond);
 BENCHMARK(BM_Export120Photos)->UseManualTime()->Iterations(1)->Unit(benchmark::kSecond);
 BENCHMARK(BM_FfmpegCommandLine)->UseManualTime()->Iterations(1)->Unit(benchmark::kSecond);
@@ -363,6 +387,7 @@ int main(int argc, char** argv) {
             const std::string mode = argv[2];
             if (mode == "export") return childExport(argc > 3 ? std::atoi(argv[3]) : 12);
             if (mode == "encoder") return childEncoder();
+            if (mode == "render") return childRender();
             return 2;
         }
         prepareInputs();
@@ -381,6 +406,8 @@ int main(int argc, char** argv) {
     if (has("export12") && has("encoder"))
         std::printf("export / (a) encoder only : %.2f x (goal <= 1.15)\n",
                     g_results["export12"].seconds / g_results["encoder"].seconds);
+    if (has("export12") && has("render"))
+        std::printf("export / drawing alone    : %.2f x\n", g_results["export12"].seconds / g_results["render"].seconds);
     if (has("export12") && has("ffmpeg"))
         std::printf("export / (b) ffmpeg tool  : %.2f x\n", g_results["export12"].seconds / g_results["ffmpeg"].seconds);
     if (has("export12") && has("export120"))
