@@ -63,23 +63,20 @@ void SlideshowCompositor::run() {
         FrameResult result;
         if (stopping || next.generation != m_generation.load()) {
             result.status = FrameResult::Status::cancelled;
+        } else if (!next.request.source) {
+            result.status = FrameResult::Status::failed;
+            result.error = std::make_exception_ptr(SlideEngineError::renderFailed("preview request"));
         } else {
-            result = draw(next.request);
+            result = drawNow(*next.request.source, next.request.compositionSeconds);
         }
         if (next.request.finish) next.request.finish(std::move(result));
         lock.lock();
     }
 }
 
-FrameResult SlideshowCompositor::draw(const FrameRequest& request) {
+FrameResult SlideshowCompositor::drawNow(FrameSource& source, double compositionSeconds) {
     FrameResult result;
-    if (!request.source) {
-        result.status = FrameResult::Status::failed;
-        result.error = std::make_exception_ptr(SlideEngineError::renderFailed("preview request"));
-        return result;
-    }
-    FrameSource& source = *request.source;
-    result.seconds = drawTime(request.compositionSeconds, source.totalDurationSeconds());
+    result.seconds = drawTime(compositionSeconds, source.totalDurationSeconds());
     Image8 image;
     try {
         image = source.image(result.seconds);

@@ -51,6 +51,10 @@ public:
     // is finished normally.
     void cancelAllPendingVideoCompositionRequests();
 
+    // Draws on the calling thread as the worker would: at drawTime(), black
+    // when the source fails. Always drawn.
+    static FrameResult drawNow(FrameSource& source, double compositionSeconds);
+
     // The time a request draws: never later than 1 ms before the end, never
     // before 0; a time that is not a number counts as 0.
     static double drawTime(double compositionSeconds, double totalSeconds);
@@ -62,7 +66,6 @@ private:
     };
 
     void run();
-    static FrameResult draw(const FrameRequest& request);
 
     // The generation only grows; atomic, read at submission and again on the worker.
     std::atomic<std::int64_t> m_generation{0};

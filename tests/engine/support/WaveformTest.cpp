@@ -3,7 +3,6 @@
 
 #include <cmath>
 #include <cstdint>
-#include <fstream>
 #include <functional>
 #include <string>
 #include <vector>
@@ -13,40 +12,14 @@
 #include "engine/SlideEngineError.h"
 #include "engine/media/MediaError.h"
 #include "engine/util/FileUrl.h"
+#include "preview/PreviewMedia.h"
 #include "tests/support/TempDir.h"
 
 using slideengine::SlideEngineError;
 using slideengine::Waveform;
+using velmora::test::writePcmWav;
 
 namespace {
-
-// A PCM WAV file whose sample k of channel c is sample(k, c), exactly as given.
-std::string writeWav(const std::filesystem::path& file, int rate, int channels, int bits, std::int64_t frames,
-                     const std::function<std::int32_t(std::int64_t, int)>& sample) {
-    std::ofstream out(file, std::ios::binary);
-    auto put = [&](std::uint32_t v, int bytes) {
-        for (int i = 0; i < bytes; ++i) out.put(static_cast<char>((v >> (8 * i)) & 0xff));
-    };
-    const int bytesPerSample = bits / 8;
-    const auto dataBytes = static_cast<std::uint32_t>(frames * channels * bytesPerSample);
-    out.write("RIFF", 4);
-    put(36 + dataBytes, 4);
-    out.write("WAVEfmt ", 8);
-    put(16, 4);
-    put(1, 2);
-    put(static_cast<std::uint32_t>(channels), 2);
-    put(static_cast<std::uint32_t>(rate), 4);
-    put(static_cast<std::uint32_t>(rate * channels * bytesPerSample), 4);
-    put(static_cast<std::uint32_t>(channels * bytesPerSample), 2);
-    put(static_cast<std::uint32_t>(bits), 2);
-    out.write("data", 4);
-    put(dataBytes, 4);
-    for (std::int64_t k = 0; k < frames; ++k)
-        for (int c = 0; c < channels; ++c) put(static_cast<std::uint32_t>(sample(k, c)), bytesPerSample);
-    out.close();
-    if (!out) throw std::runtime_error("cannot write " + file.string());
-    return slideengine::fileUrlFromPath(file);
-}
 
 auto constant(std::int32_t v) {
     return [v](std::int64_t, int) { return v; };
@@ -78,7 +51,7 @@ TEST(Waveform, PeaksAreTheLoudestSampleOfEachBinScaledToTheLoudestBin) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        const std::string url = writeWav(dir / (std::string(c.name) + ".wav"), c.rate, 1, 16, c.frames, c.sample);
+        const std::string url = writePcmWav(dir / (std::string(c.name) + ".wav"), c.rate, 1, 16, c.frames, c.sample);
         const std::vector<float> peaks = Waveform::peaks(url, c.count);
         ASSERT_EQ(static_cast<std::int64_t>(peaks.size()), std::max<std::int64_t>(c.count, 1));
         for (const auto& [bin, value] : c.expected) EXPECT_FLOAT_EQ(peaks[bin], value) << "bin " << bin;
@@ -86,7 +59,7 @@ TEST(Waveform, PeaksAreTheLoudestSampleOfEachBinScaledToTheLoudestBin) {
             for (size_t i = c.expected.size(); i < peaks.size(); ++i) EXPECT_EQ(peaks[i], c.rest) << "bin " << i;
     }
     // The last case bin by bin: exactly the first 16000 bins hold a sample.
-    const std::string url = writeWav(dir / "count.wav", 8000, 1, 16, 16000, constant(4000));
+    const std::string url = writePcmWav(dir / "count.wav", 8000, 1, 16, 16000, constant(4000));
     const std::vector<float> peaks = Waveform::peaks(url, 20000);
     EXPECT_EQ(std::count(peaks.begin(), peaks.begin() + 16000, 1.0f), 16000);
     EXPECT_EQ(std::count(peaks.begin() + 16000, peaks.end(), 0.0f), 4000);
@@ -115,7 +88,7 @@ TEST(Waveform, DetailKeepsTheChannelsTheirLevelsTheRateAndTheBitDepth) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        const std::string url = writeWav(dir / (std::string(c.name) + ".wav"), c.rate, c.channels, c.bits, c.rate, c.sample);
+        const std::string url = writePcmWav(dir / (std::string(c.name) + ".wav"), c.rate, c.channels, c.bits, c.rate, c.sample);
         const Waveform::Detail d = Waveform::detail(url, 1200);
         EXPECT_EQ(d.sampleRate, c.rate);
         EXPECT_EQ(d.bitDepth, c.bits);
@@ -136,7 +109,7 @@ TEST(Waveform, DetailReadsMoreThanTwoChannelsAsStereoAndDeclaredBitDepths) {
     const Case cases[] = {{6, 16, 2}, {1, 24, 1}, {2, 24, 2}};
     for (const auto& c : cases) {
         SCOPED_TRACE(::testing::Message() << c.channels << " channels, " << c.bits << " bits");
-        const std::string url = writeWav(dir / "f.wav", 48000, c.channels, c.bits, 4800, constant(1 << (c.bits - 3)));
+        const std::string url = writePcmWav(dir / "f.wav", 48000, c.channels, c.bits, 4800, constant(1 << (c.bits - 3)));
         const Waveform::Detail d = Waveform::detail(url, 10);
         EXPECT_EQ(d.channels.size(), c.lists);
         EXPECT_EQ(d.bitDepth, c.bits);
@@ -147,7 +120,7 @@ TEST(Waveform, DetailReadsMoreThanTwoChannelsAsStereoAndDeclaredBitDepths) {
 
 TEST(Waveform, ACancelledDetailEndsWithCancellation) {
     velmora::test::TempDir dir;
-    const std::string url = writeWav(dir / "long.wav", 44100, 2, 16, 44100 * 5, constant(1000));
+    const std::string url = writePcmWav(dir / "long.wav", 44100, 2, 16, 44100 * 5, constant(1000));
     int asked = 0;
     try {
         Waveform::detail(url, 1200, [&] { return ++asked > 3; });
@@ -160,15 +133,19 @@ TEST(Waveform, ACancelledDetailEndsWithCancellation) {
 
 TEST(Waveform, FilesWithNothingToShowFail) {
     velmora::test::TempDir dir;
-    const std::string empty = writeWav(dir / "empty.wav", 44100, 2, 16, 0, constant(0));
-    for (const auto& analyse : std::vector<std::function<void()>>{[&] { Waveform::peaks(empty, 10); },
-                                                                   [&] { Waveform::detail(empty, 10); }}) {
-        try {
-            analyse();
-            ADD_FAILURE() << "a file without duration was analysed";
-        } catch (const SlideEngineError& e) {
-            EXPECT_EQ(e.kind(), SlideEngineError::Kind::noAudioTrack);
-            EXPECT_EQ(e.payload(), empty);
+    const std::string empty = writePcmWav(dir / "empty.wav", 44100, 2, 16, 0, constant(0));
+    const std::string video = velmora::test::writeSilentVideo(dir / "video.mp4");
+    for (const std::string& url : {empty, video}) {
+        SCOPED_TRACE(url);
+        for (const auto& analyse : std::vector<std::function<void()>>{[&] { Waveform::peaks(url, 10); },
+                                                                       [&] { Waveform::detail(url, 10); }}) {
+            try {
+                analyse();
+                ADD_FAILURE() << "analysed a file with nothing to hear";
+            } catch (const SlideEngineError& e) {
+                EXPECT_EQ(e.kind(), SlideEngineError::Kind::noAudioTrack);
+                EXPECT_EQ(e.payload(), url);
+            }
         }
     }
     EXPECT_THROW(Waveform::peaks("https://example.com/a.wav", 10), slideengine::MediaError);
