@@ -104,7 +104,7 @@ void PreviewPlayer::pause() {
     m_clock.pause(t);
     m_playing = false;
     // Frames drawn ahead belong to a playback that has stopped; an exact seek stays.
-    m_next.reset();
+    m_ready.clear();
     if (m_inFlight && !m_inFlightExact) {
         m_compositor->cancelAllPendingVideoCompositionRequests();
         ++m_serial;
@@ -215,7 +215,7 @@ double PreviewPlayer::step(Calls& calls) {
             t = std::max(total, 0.0);
             m_clock.pause(t);
             m_playing = false;
-            m_next.reset();
+            m_ready.clear();
             changed = true;
         }
 
@@ -227,22 +227,22 @@ double PreviewPlayer::step(Calls& calls) {
                 if (drawn) show(arrived.result, calls);
                 if (m_pendingSeek) finishSeek(drawn);
             } else if (drawn && m_playing) {
-                m_next = std::move(arrived);
+                m_ready.push_back(std::move(arrived));
             }
         }
 
         const std::int64_t index = frameIndexAt(t);
-        if (m_next && m_playing) {
-            if (index > m_next->frameIndex) {
-                m_next.reset(); // its time has passed: dropped to keep up
-            } else if (index == m_next->frameIndex) {
-                show(m_next->result, calls);
-                m_next.reset();
+        if (m_playing) {
+            // A frame whose time has passed is dropped to keep up.
+            while (!m_ready.empty() && m_ready.front().frameIndex < index) m_ready.pop_front();
+            if (!m_ready.empty() && m_ready.front().frameIndex == index) {
+                show(m_ready.front().result, calls);
+                m_ready.pop_front();
             }
         }
 
         if (m_playing) {
-            if (!m_inFlight && !m_next) {
+            if (!m_inFlight && m_ready.size() < framesAhead) {
                 std::int64_t target = m_lastIndex + 1;
                 if (target <= index) {
                     // Behind: the frame due now is still worth drawing early in its
@@ -257,7 +257,7 @@ double PreviewPlayer::step(Calls& calls) {
                 }
             }
             // Wake when the next frame is due, or at the end.
-            const std::int64_t dueIndex = m_next ? m_next->frameIndex : index + 1;
+            const std::int64_t dueIndex = m_ready.empty() ? index + 1 : m_ready.front().frameIndex;
             const double due = std::min(static_cast<double>(dueIndex) * frameSeconds, total);
             deadline = now + std::max(due - t, 0.0);
         }
@@ -331,7 +331,7 @@ void PreviewPlayer::dropRequests() {
     ++m_serial;
     m_inFlight = false;
     m_arrived.reset();
-    m_next.reset();
+    m_ready.clear();
 }
 
 void PreviewPlayer::finishSeek(bool finished) {

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Plays a PlayerItem: asks the compositor for one frame at a time, one frame
-// ahead of the clock, and shows each when its time comes. A frame that arrives
+// Plays a PlayerItem: asks the compositor for one frame at a time, up to
+// framesAhead frames ahead of the clock, and shows each when its time comes. A frame that arrives
 // after its time has passed is dropped, never queued, so the picture keeps up
 // with the sound. While music plays the clock follows the audio output; without
 // music or without a device it runs on the monotonic time, silently.
@@ -14,6 +14,7 @@
 
 #include <condition_variable>
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <map>
 #include <memory>
@@ -51,6 +52,8 @@ public:
     using ObserverToken = std::uint64_t;
 
     static constexpr double defaultObserverIntervalSeconds = 1.0 / 30.0;
+    // Drawn frames waiting for their time; absorbs a slow frame now and then.
+    static constexpr std::size_t framesAhead = 3;
 
     explicit PreviewPlayer(Options options = {});
     ~PreviewPlayer();
@@ -127,7 +130,7 @@ private:
     bool m_inFlight = false;
     bool m_inFlightExact = false;
     std::optional<Arrived> m_arrived; // the latest request's result, not yet handled
-    std::optional<Arrived> m_next;    // a drawn playback frame waiting for its time
+    std::deque<Arrived> m_ready;      // drawn playback frames waiting for their time, in order
     std::int64_t m_lastIndex = 0;     // the newest frame shown or asked for
     std::optional<PendingSeek> m_pendingSeek;
     Calls m_deferred;                 // completions to run on the player's thread

@@ -41,11 +41,9 @@ std::string writeSilentVideo(const std::filesystem::path& file) {
     settings.width = 64;
     settings.height = 64;
     settings.fps = 10;
-    slideengine::VideoWriter writer({settings, 0.5, [](double) {
-                                         slideengine::ImageF black(64, 64);
-                                         for (size_t i = 3; i < black.pixels.size(); i += 4) black.pixels[i] = 1.0f;
-                                         return black;
-                                     }});
+    slideengine::ImageF black(64, 64);
+    for (size_t i = 3; i < black.pixels.size(); i += 4) black.pixels[i] = 1.0f;
+    slideengine::VideoWriter writer({settings, 0.5, [&black](double) -> const slideengine::ImageF& { return black; }});
     writer.write(file, [] { return false; }, [](const slideengine::RenderProgress&) {});
     return slideengine::fileUrlFromPath(file);
 }
