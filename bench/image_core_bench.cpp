@@ -52,8 +52,7 @@ double& copySeconds() {
 }
 
 // Times each iteration by hand so that the ratio to the copy can be reported.
-template <class Fn>
-void timed(benchmark::State& state, Fn fn) {
+template <class Fn> void timed(benchmark::State& state, Fn fn) {
     double total = 0;
     for (auto _ : state) {
         const auto t0 = std::chrono::steady_clock::now();
@@ -62,8 +61,7 @@ void timed(benchmark::State& state, Fn fn) {
         state.SetIterationTime(s);
         total += s;
     }
-    if (copySeconds() > 0)
-        state.counters["x_copy"] = total / state.iterations() / copySeconds();
+    if (copySeconds() > 0) state.counters["x_copy"] = total / state.iterations() / copySeconds();
 }
 
 void BM_FrameCopy(benchmark::State& state) {
@@ -86,14 +84,16 @@ void BM_FrameCopy(benchmark::State& state) {
 void BM_WarpFloat(benchmark::State& state) {
     static const ImageF src = picture(2208, 1242);
     static ImageF dst(W, H);
-    const AffineTransform t = AffineTransform::scale(0.93, 0.93).then(AffineTransform::translation(-60.3, -40.7));
+    const AffineTransform t =
+        AffineTransform::scale(0.93, 0.93).then(AffineTransform::translation(-60.3, -40.7));
     timed(state, [&] { drawTransformed(src, t, dst, pool(), {EdgeMode::transparent, BlendMode::replace}); });
 }
 
 void BM_WarpBakedSlide(benchmark::State& state) {
     static const Image8 src = picture8(2208, 1242);
     static ImageF dst(W, H);
-    const AffineTransform t = AffineTransform::scale(0.93, 0.93).then(AffineTransform::translation(-60.3, -40.7));
+    const AffineTransform t =
+        AffineTransform::scale(0.93, 0.93).then(AffineTransform::translation(-60.3, -40.7));
     timed(state, [&] { drawTransformed(src, t, dst, pool(), {EdgeMode::transparent, BlendMode::replace}); });
 }
 
@@ -135,7 +135,12 @@ void BM_LanczosSlide(benchmark::State& state) {
     timed(state, [&] { lanczosScale(src, 2208.0 / 3840.0, dst, pool()); });
 }
 
-#define CORE_BENCH(name) BENCHMARK(name)->UseManualTime()->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true)
+#define CORE_BENCH(name)                                                                                     \
+    BENCHMARK(name)                                                                                          \
+        ->UseManualTime()                                                                                    \
+        ->Unit(benchmark::kMillisecond)                                                                      \
+        ->Repetitions(5)                                                                                     \
+        ->ReportAggregatesOnly(true)
 
 } // namespace
 

@@ -75,8 +75,7 @@ void BM_Transition(benchmark::State& state, TransitionKind kind) {
         state.SetIterationTime(s);
         total += s;
     }
-    if (copySeconds > 0)
-        state.counters["x_copy"] = total / state.iterations() / copySeconds;
+    if (copySeconds > 0) state.counters["x_copy"] = total / state.iterations() / copySeconds;
 }
 
 } // namespace

@@ -18,10 +18,8 @@ float linearToSrgb(float l) {
 }
 
 float linearToBt709(float l) {
-    if (l <= 0.0f)
-        return 0.0f;
-    if (l >= 1.0f)
-        return 1.0f;
+    if (l <= 0.0f) return 0.0f;
+    if (l >= 1.0f) return 1.0f;
     return l < 0.018f ? 4.5f * l : static_cast<float>(1.099 * std::pow(double(l), 0.45) - 0.099);
 }
 
@@ -51,10 +49,8 @@ struct SrgbTables {
     }
 
     std::uint8_t encode(float l) const {
-        if (!(l > 0.0f))
-            return 0;
-        if (l >= 1.0f)
-            return 255;
+        if (!(l > 0.0f)) return 0;
+        if (l >= 1.0f) return 255;
         int code = coarse[static_cast<int>(l * coarseSize)];
         while (code < 255 && l >= upper[code])
             ++code;
@@ -98,9 +94,13 @@ inline std::uint8_t toByte(float v) { // v in [0, 255]
 
 } // namespace
 
-const float* srgbDecodeTable() { return srgb().decode.data(); }
+const float* srgbDecodeTable() {
+    return srgb().decode.data();
+}
 
-std::uint8_t linearToSrgb8(float linear) { return srgb().encode(linear); }
+std::uint8_t linearToSrgb8(float linear) {
+    return srgb().encode(linear);
+}
 
 void toLinear(const Image8& src, ImageF& dst, ThreadPool& pool) {
     dst.resize(src.width, src.height);
@@ -121,8 +121,7 @@ void toLinear(const Image8& src, ImageF& dst, ThreadPool& pool) {
 }
 
 void toSrgb8(const ImageF& src, Image8& dst, ThreadPool& pool) {
-    if (dst.width != src.width || dst.height != src.height)
-        dst = Image8(src.width, src.height);
+    if (dst.width != src.width || dst.height != src.height) dst = Image8(src.width, src.height);
     const SrgbTables& t = srgb();
     pool.parallelFor(src.height, [&](int y0, int y1) {
         for (int y = y0; y < y1; ++y) {
@@ -186,8 +185,7 @@ void toYCbCr420Bt709(const ImageF& src, const YCbCrPlanes& dst, ThreadPool& pool
                     const float g = t(s[4 * x + 1]);
                     const float b = t(s[4 * x + 2]);
                     const float luma = kr * r + kg * g + kb * b;
-                    if (2 * j + k < h)
-                        yd[x] = toByte(16.0f + 219.0f * luma);
+                    if (2 * j + k < h) yd[x] = toByte(16.0f + 219.0f * luma);
                     cbRow[k][x] = (b - luma) * (1.0f / 1.8556f);
                     crRow[k][x] = (r - luma) * (1.0f / 1.5748f);
                 }

@@ -102,8 +102,10 @@ void directBlur(const ImageF& src, ImageF& dst, double sigma, bool clamp, Thread
     makeKernel(sigma, s.kernel);
     s.pass.resize(src.width, src.height);
     dst.resize(src.width, src.height);
-    pool.parallelFor(src.height, [&](int r0, int r1) { blurRows(src, s.pass, s.kernel, clamp, r0, r1); }, 4);
-    pool.parallelFor(src.height, [&](int r0, int r1) { blurColumns(s.pass, dst, s.kernel, clamp, r0, r1); }, 4);
+    pool.parallelFor(
+        src.height, [&](int r0, int r1) { blurRows(src, s.pass, s.kernel, clamp, r0, r1); }, 4);
+    pool.parallelFor(
+        src.height, [&](int r0, int r1) { blurColumns(s.pass, dst, s.kernel, clamp, r0, r1); }, 4);
 }
 
 int reductionFor(double sigma) {
@@ -133,16 +135,14 @@ void reduce(const ImageF& a, const ImageF* b, float t, int f, int margin, bool c
                 for (int k = 0; k < f; ++k) {
                     int y = (j - margin) * f + k;
                     if (y < 0 || y >= h) {
-                        if (!clamp)
-                            continue;
+                        if (!clamp) continue;
                         y = std::clamp(y, 0, h - 1);
                     }
                     const float* pa = a.row(y);
                     const float* pb = b ? b->row(y) : nullptr;
                     auto texel = [&](int x) {
                         __m128 v = _mm_mul_ps(_mm_loadu_ps(pa + 4 * x), wa);
-                        if (pb)
-                            v = _mm_add_ps(v, _mm_mul_ps(_mm_loadu_ps(pb + 4 * x), wb));
+                        if (pb) v = _mm_add_ps(v, _mm_mul_ps(_mm_loadu_ps(pb + 4 * x), wb));
                         return v;
                     };
                     for (int i = 0; i < rw; ++i) {
@@ -223,7 +223,8 @@ void blurImpl(const ImageF& a, const ImageF* b, float t, ImageF& dst, double sig
             const size_t n = a.pixels.size();
             const float u = 1.0f - t;
             pool.parallelFor(a.height, [&](int r0, int r1) {
-                const size_t i0 = static_cast<size_t>(r0) * a.width * 4, i1 = static_cast<size_t>(r1) * a.width * 4;
+                const size_t i0 = static_cast<size_t>(r0) * a.width * 4,
+                             i1 = static_cast<size_t>(r1) * a.width * 4;
                 for (size_t i = i0; i < i1 && i < n; ++i)
                     s.reduced.pixels[i] = a.pixels[i] * u + b->pixels[i] * t;
             });

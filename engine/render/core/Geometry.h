@@ -29,13 +29,15 @@ struct AffineTransform {
     static AffineTransform translation(double dx, double dy) { return {1, 0, 0, 1, dx, dy}; }
     static AffineTransform scale(double sx, double sy) { return {sx, 0, 0, sy, 0, 0}; }
     // Scales by k about the point c.
-    static AffineTransform scaleAbout(PointD c, double k) { return {k, 0, 0, k, c.x - k * c.x, c.y - k * c.y}; }
+    static AffineTransform scaleAbout(PointD c, double k) {
+        return {k, 0, 0, k, c.x - k * c.x, c.y - k * c.y};
+    }
 
     PointD apply(PointD p) const { return {a * p.x + c * p.y + tx, b * p.x + d * p.y + ty}; }
     // First this, then next.
     AffineTransform then(const AffineTransform& n) const {
-        return {n.a * a + n.c * b, n.b * a + n.d * b, n.a * c + n.c * d, n.b * c + n.d * d,
-                n.a * tx + n.c * ty + n.tx, n.b * tx + n.d * ty + n.ty};
+        return {n.a * a + n.c * b, n.b * a + n.d * b,          n.a * c + n.c * d,
+                n.b * c + n.d * d, n.a * tx + n.c * ty + n.tx, n.b * tx + n.d * ty + n.ty};
     }
     double determinant() const { return a * d - b * c; }
     // The inverse; a singular transform gives a transform that maps everything far away.

@@ -17,10 +17,8 @@ constexpr double kPi = 3.14159265358979323846;
 
 double lanczos3(double x) {
     x = std::fabs(x);
-    if (x < 1e-9)
-        return 1.0;
-    if (x >= 3.0)
-        return 0.0;
+    if (x < 1e-9) return 1.0;
+    if (x >= 3.0) return 0.0;
     const double px = kPi * x;
     return 3.0 * std::sin(px) * std::sin(px / 3.0) / (px * px);
 }
@@ -57,12 +55,15 @@ Axis makeAxis(int srcSize, int dstSize, double scale) {
     return axis;
 }
 
-inline int clampIndex(int i, int n) { return std::clamp(i, 0, n - 1); }
+inline int clampIndex(int i, int n) {
+    return std::clamp(i, 0, n - 1);
+}
 
 // loadRow(y, out) fills out with source row y as linear premultiplied floats;
 // storeRow(y, in) takes one finished output row.
 template <class LoadRow, class StoreRow>
-void resample(int sw, int sh, int dw, int dh, double scale, ThreadPool& pool, LoadRow loadRow, StoreRow storeRow) {
+void resample(int sw, int sh, int dw, int dh, double scale, ThreadPool& pool, LoadRow loadRow,
+              StoreRow storeRow) {
     const Axis ax = makeAxis(sw, dw, scale);
     const Axis ay = makeAxis(sh, dh, scale);
     pool.parallelFor(
@@ -92,8 +93,9 @@ void resample(int sw, int sh, int dw, int dh, double scale, ThreadPool& pool, Lo
                             acc = _mm_add_ps(acc, _mm_mul_ps(_mm_loadu_ps(p + 4 * t), _mm_set1_ps(w[t])));
                     } else {
                         for (int t = 0; t < ax.taps; ++t)
-                            acc = _mm_add_ps(acc, _mm_mul_ps(_mm_loadu_ps(srcRow.data() + 4 * clampIndex(first + t, sw)),
-                                                             _mm_set1_ps(w[t])));
+                            acc = _mm_add_ps(
+                                acc, _mm_mul_ps(_mm_loadu_ps(srcRow.data() + 4 * clampIndex(first + t, sw)),
+                                                _mm_set1_ps(w[t])));
                     }
                     _mm_storeu_ps(out + 4 * x, acc);
                 }
@@ -104,7 +106,8 @@ void resample(int sw, int sh, int dw, int dh, double scale, ThreadPool& pool, Lo
                 std::fill(outRow.begin(), outRow.end(), 0.0f);
                 const float* w = ay.weights.data() + static_cast<size_t>(o) * ay.taps;
                 for (int t = 0; t < ay.taps; ++t) {
-                    const float* h = horizontal.data() + static_cast<size_t>(ay.first[o] + t - yFirst) * dw * 4;
+                    const float* h =
+                        horizontal.data() + static_cast<size_t>(ay.first[o] + t - yFirst) * dw * 4;
                     const float wt = w[t];
                     for (size_t i = 0; i < n; ++i)
                         outRow[i] += h[i] * wt;
@@ -145,7 +148,9 @@ void lanczosScale(const ImageF& src, double scale, ImageF& dst, ThreadPool& pool
     dst.resize(size.width, size.height);
     resample(
         src.width, src.height, size.width, size.height, scale, pool,
-        [&](int y, float* out) { std::copy(src.row(y), src.row(y) + 4 * static_cast<size_t>(src.width), out); },
+        [&](int y, float* out) {
+            std::copy(src.row(y), src.row(y) + 4 * static_cast<size_t>(src.width), out);
+        },
         [&](int y, const float* in) { std::copy(in, in + 4 * static_cast<size_t>(size.width), dst.row(y)); });
 }
 

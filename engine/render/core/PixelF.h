@@ -9,7 +9,9 @@ struct PixelF {
 
     static constexpr PixelF opaque(float r, float g, float b) { return {r, g, b, 1.0f}; }
     // From straight (unpremultiplied) linear components.
-    static constexpr PixelF fromStraight(float r, float g, float b, float a) { return {r * a, g * a, b * a, a}; }
+    static constexpr PixelF fromStraight(float r, float g, float b, float a) {
+        return {r * a, g * a, b * a, a};
+    }
 };
 
 } // namespace slideengine

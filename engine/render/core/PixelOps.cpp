@@ -13,13 +13,13 @@ namespace {
 constexpr int kMinRows = 8;
 
 // Runs fn(float* dst, const float* src, n floats) over contiguous row bands.
-template <class Fn>
-void forEachFloat(const ImageF& src, ImageF& dst, ThreadPool& pool, Fn fn) {
+template <class Fn> void forEachFloat(const ImageF& src, ImageF& dst, ThreadPool& pool, Fn fn) {
     const size_t rowFloats = static_cast<size_t>(src.width) * 4;
     pool.parallelFor(
         src.height,
-        [&](int y0, int y1) { fn(dst.pixels.data() + y0 * rowFloats, src.pixels.data() + y0 * rowFloats,
-                                 (y1 - y0) * rowFloats); },
+        [&](int y0, int y1) {
+            fn(dst.pixels.data() + y0 * rowFloats, src.pixels.data() + y0 * rowFloats, (y1 - y0) * rowFloats);
+        },
         kMinRows);
 }
 
@@ -72,8 +72,7 @@ void dissolve(const ImageF& a, const ImageF& b, float t, ImageF& dst, ThreadPool
 }
 
 void scaleChannels(const ImageF& src, float rgb, float alpha, ImageF& dst, ThreadPool& pool) {
-    if (&dst != &src)
-        dst.resize(src.width, src.height);
+    if (&dst != &src) dst.resize(src.width, src.height);
     const float kc = rgb * alpha;
     forEachFloat(src, dst, pool, [kc, alpha](float* d, const float* s, size_t n) {
         for (size_t i = 0; i < n; i += 4) {
@@ -86,8 +85,7 @@ void scaleChannels(const ImageF& src, float rgb, float alpha, ImageF& dst, Threa
 }
 
 void applyColorMatrix(const ImageF& src, const ColorMatrix& m, ImageF& dst, ThreadPool& pool) {
-    if (&dst != &src)
-        dst.resize(src.width, src.height);
+    if (&dst != &src) dst.resize(src.width, src.height);
     forEachFloat(src, dst, pool, [&m](float* d, const float* s, size_t n) {
         for (size_t i = 0; i < n; i += 4) {
             const float a = s[i + 3];
@@ -125,12 +123,10 @@ void crop(const ImageF& src, int x, int y, int width, int height, ImageF& dst, T
                 float* d = dst.row(r);
                 std::fill(d, d + 4 * static_cast<size_t>(width), 0.0f);
                 const int sr = srcTop + r;
-                if (sr < 0 || sr >= src.height)
-                    continue;
+                if (sr < 0 || sr >= src.height) continue;
                 const int c0 = std::max(x, 0);
                 const int c1 = std::min(x + width, src.width);
-                if (c1 > c0)
-                    std::copy(src.row(sr) + 4 * c0, src.row(sr) + 4 * c1, d + 4 * (c0 - x));
+                if (c1 > c0) std::copy(src.row(sr) + 4 * c0, src.row(sr) + 4 * c1, d + 4 * (c0 - x));
             }
         },
         kMinRows);
@@ -186,8 +182,7 @@ void blurredInterval(double lo, double hi, double sigma, int n, std::vector<floa
 } // namespace
 
 void drawBlurredRectangle(ImageF& dst, const RectD& rect, PixelF colour, double sigma, ThreadPool& pool) {
-    if (rect.isEmpty() || dst.empty())
-        return;
+    if (rect.isEmpty() || dst.empty()) return;
     std::vector<float> fx, fy;
     blurredInterval(rect.x, rect.maxX(), sigma, dst.width, fx);
     blurredInterval(rect.y, rect.maxY(), sigma, dst.height, fy); // indexed from the bottom

@@ -34,12 +34,10 @@ std::string vipsErrorText() {
 
 void writePng(const Image8& image, const std::string& path) {
     ensureVips();
-    if (image.empty())
-        throw SlideEngineError::renderFailed("png " + path);
+    if (image.empty()) throw SlideEngineError::renderFailed("png " + path);
     VipsImagePtr wrapped(vips_image_new_from_memory(image.pixels.data(), image.pixels.size(), image.width,
                                                     image.height, 4, VIPS_FORMAT_UCHAR));
-    if (!wrapped)
-        throw SlideEngineError::renderFailed("png " + path + ": " + vipsErrorText());
+    if (!wrapped) throw SlideEngineError::renderFailed("png " + path + ": " + vipsErrorText());
     wrapped->Type = VIPS_INTERPRETATION_sRGB;
     if (vips_pngsave(wrapped.get(), path.c_str(), "compression", 9, nullptr) != 0)
         throw SlideEngineError::renderFailed("png " + path + ": " + vipsErrorText());

@@ -22,14 +22,14 @@ struct ThreadPool::Bands {
         int finishedHere = 0;
         for (;;) {
             const int band = next.fetch_add(1, std::memory_order_relaxed);
-            if (band >= bandCount)
-                break;
+            if (band >= bandCount) break;
             const int begin = static_cast<int>(static_cast<long long>(count) * band / bandCount);
             const int end = static_cast<int>(static_cast<long long>(count) * (band + 1) / bandCount);
             (*fn)(begin, end);
             ++finishedHere;
         }
-        if (finishedHere > 0 && done.fetch_add(finishedHere, std::memory_order_acq_rel) + finishedHere == bandCount) {
+        if (finishedHere > 0 &&
+            done.fetch_add(finishedHere, std::memory_order_acq_rel) + finishedHere == bandCount) {
             std::lock_guard lock(mutex);
             finished.notify_all();
         }
@@ -37,8 +37,7 @@ struct ThreadPool::Bands {
 };
 
 ThreadPool::ThreadPool(unsigned threadCount) {
-    if (threadCount == 0)
-        threadCount = std::max(1u, std::thread::hardware_concurrency());
+    if (threadCount == 0) threadCount = std::max(1u, std::thread::hardware_concurrency());
     m_workers.reserve(threadCount - 1);
     for (unsigned i = 1; i < threadCount; ++i)
         m_workers.emplace_back([this] { workerLoop(); });
@@ -79,8 +78,7 @@ void ThreadPool::workerLoop() {
 }
 
 void ThreadPool::parallelFor(int count, const std::function<void(int, int)>& fn, int minBand) {
-    if (count <= 0)
-        return;
+    if (count <= 0) return;
     minBand = std::max(1, minBand);
     const int threads = static_cast<int>(size());
     // A few bands per thread evens out uneven rows without much overhead.

@@ -15,7 +15,7 @@
 namespace slideengine {
 
 class ThreadPool {
-public:
+  public:
     // threadCount 0 means one per hardware thread. A pool of 1 runs everything
     // on the calling thread of parallelFor.
     explicit ThreadPool(unsigned threadCount = 0);
@@ -36,12 +36,12 @@ public:
     // long task never holds up a frame. Tasks must not throw.
     void submit(std::function<void()> task);
 
-private:
+  private:
     struct Bands;
     void workerLoop();
 
     std::vector<std::thread> m_workers;
-    std::mutex m_mutex;                             // guards the two queues and m_stopping
+    std::mutex m_mutex; // guards the two queues and m_stopping
     std::condition_variable m_wake;
     std::deque<std::shared_ptr<Bands>> m_bandQueue; // one entry per helper wanted
     std::deque<std::function<void()>> m_tasks;

@@ -61,8 +61,7 @@ void narrow(double s0, double step, double minV, double maxV, double& lo, double
     }
     double a = (minV - s0) / step;
     double b = (maxV - s0) / step;
-    if (a > b)
-        std::swap(a, b);
+    if (a > b) std::swap(a, b);
     lo = std::max(lo, a);
     hi = std::min(hi, b);
 }
@@ -80,8 +79,7 @@ ColumnTable makeColumnTable(const RowMap& m, int sw, int dstW, bool clamp) {
     t.fx.resize(dstW);
     for (int x = 0; x < dstW; ++x) {
         double sx = m.ax * x + m.cx;
-        if (clamp)
-            sx = std::clamp(sx, 0.0, double(sw - 1));
+        if (clamp) sx = std::clamp(sx, 0.0, double(sw - 1));
         const double f0 = std::floor(sx);
         const int x0 = static_cast<int>(std::clamp(f0, -2.0, double(sw)));
         const bool inside = x0 >= 0 && x0 + 1 < sw;
@@ -92,8 +90,8 @@ ColumnTable makeColumnTable(const RowMap& m, int sw, int dstW, bool clamp) {
 }
 
 template <class Texels>
-void warpRows(const Texels& tex, int sw, int sh, const RowMap& m, ImageF& dst, const WarpOptions& o, int r0, int r1,
-              const ColumnTable* columns) {
+void warpRows(const Texels& tex, int sw, int sh, const RowMap& m, ImageF& dst, const WarpOptions& o, int r0,
+              int r1, const ColumnTable* columns) {
     const __m128 opacity = _mm_set1_ps(o.opacity);
     const bool clamp = o.edge == EdgeMode::clamp;
     const bool over = o.blend == BlendMode::over;
@@ -142,22 +140,21 @@ void warpRows(const Texels& tex, int sw, int sh, const RowMap& m, ImageF& dst, c
             } else {
                 // At an edge: clamp mode repeats the border texel, transparent mode drops it.
                 auto fetch = [&](int x, int y) {
-                    if (clamp)
-                        return tex.load(std::clamp(x, 0, sw - 1), std::clamp(y, 0, sh - 1));
-                    if (x < 0 || y < 0 || x >= sw || y >= sh)
-                        return _mm_setzero_ps();
+                    if (clamp) return tex.load(std::clamp(x, 0, sw - 1), std::clamp(y, 0, sh - 1));
+                    if (x < 0 || y < 0 || x >= sw || y >= sh) return _mm_setzero_ps();
                     return tex.load(x, y);
                 };
                 const __m128 w00 = _mm_set1_ps((1 - fx) * (1 - fy)), w10 = _mm_set1_ps(fx * (1 - fy));
                 const __m128 w01 = _mm_set1_ps((1 - fx) * fy), w11 = _mm_set1_ps(fx * fy);
-                s = _mm_add_ps(_mm_add_ps(_mm_mul_ps(fetch(x0, y0), w00), _mm_mul_ps(fetch(x0 + 1, y0), w10)),
-                               _mm_add_ps(_mm_mul_ps(fetch(x0, y0 + 1), w01), _mm_mul_ps(fetch(x0 + 1, y0 + 1), w11)));
+                s = _mm_add_ps(
+                    _mm_add_ps(_mm_mul_ps(fetch(x0, y0), w00), _mm_mul_ps(fetch(x0 + 1, y0), w10)),
+                    _mm_add_ps(_mm_mul_ps(fetch(x0, y0 + 1), w01), _mm_mul_ps(fetch(x0 + 1, y0 + 1), w11)));
             }
-            if (o.opacity != 1.0f)
-                s = _mm_mul_ps(s, opacity);
+            if (o.opacity != 1.0f) s = _mm_mul_ps(s, opacity);
             float* d = drow + 4 * x;
             if (over) {
-                const __m128 inv = _mm_sub_ps(_mm_set1_ps(1.0f), _mm_shuffle_ps(s, s, _MM_SHUFFLE(3, 3, 3, 3)));
+                const __m128 inv =
+                    _mm_sub_ps(_mm_set1_ps(1.0f), _mm_shuffle_ps(s, s, _MM_SHUFFLE(3, 3, 3, 3)));
                 s = _mm_add_ps(s, _mm_mul_ps(_mm_loadu_ps(d), inv));
             }
             _mm_storeu_ps(d, s);
@@ -185,7 +182,8 @@ void warpRows(const Texels& tex, int sw, int sh, const RowMap& m, ImageF& dst, c
                         for (int i = 0; i < n; i += 4) {
                             float v[4];
                             for (int c = 0; c < 4; ++c)
-                                v[c] = w00 * s0[i + c] + w10 * s0[i + 4 + c] + w01 * s1[i + c] + w11 * s1[i + 4 + c];
+                                v[c] = w00 * s0[i + c] + w10 * s0[i + 4 + c] + w01 * s1[i + c] +
+                                       w11 * s1[i + 4 + c];
                             const float k = 1.0f - v[3];
                             for (int c = 0; c < 4; ++c)
                                 d[i + c] = v[c] + d[i + c] * k;
@@ -199,8 +197,7 @@ void warpRows(const Texels& tex, int sw, int sh, const RowMap& m, ImageF& dst, c
         }
         if (columns && fastBegin == xEnd) {
             double sy = syR;
-            if (clamp)
-                sy = std::clamp(sy, 0.0, double(sh - 1));
+            if (clamp) sy = std::clamp(sy, 0.0, double(sh - 1));
             const double fy0 = std::floor(sy);
             const int y0 = static_cast<int>(fy0);
             if (y0 >= 0 && y0 + 1 < sh) {
@@ -232,11 +229,11 @@ void warpRows(const Texels& tex, int sw, int sh, const RowMap& m, ImageF& dst, c
                     const __m128 top = _mm_add_ps(t00, _mm_mul_ps(_mm_sub_ps(t10, t00), vfx));
                     const __m128 bot = _mm_add_ps(t01, _mm_mul_ps(_mm_sub_ps(t11, t01), vfx));
                     __m128 v = _mm_add_ps(top, _mm_mul_ps(_mm_sub_ps(bot, top), vfy));
-                    if (o.opacity != 1.0f)
-                        v = _mm_mul_ps(v, opacity);
+                    if (o.opacity != 1.0f) v = _mm_mul_ps(v, opacity);
                     float* d = drow + 4 * x;
                     if (over) {
-                        const __m128 inv = _mm_sub_ps(_mm_set1_ps(1.0f), _mm_shuffle_ps(v, v, _MM_SHUFFLE(3, 3, 3, 3)));
+                        const __m128 inv =
+                            _mm_sub_ps(_mm_set1_ps(1.0f), _mm_shuffle_ps(v, v, _MM_SHUFFLE(3, 3, 3, 3)));
                         v = _mm_add_ps(v, _mm_mul_ps(_mm_loadu_ps(d), inv));
                     }
                     _mm_storeu_ps(d, v);
@@ -254,22 +251,19 @@ void warpRows(const Texels& tex, int sw, int sh, const RowMap& m, ImageF& dst, c
 template <class Texels>
 void warp(const Texels& tex, int sw, int sh, const AffineTransform& t, ImageF& dst, ThreadPool& pool,
           const WarpOptions& o) {
-    if (dst.empty())
-        return;
+    if (dst.empty()) return;
     const bool degenerate = sw <= 0 || sh <= 0 || !(std::fabs(t.determinant()) > 1e-12);
     if (degenerate) {
-        if (o.blend == BlendMode::replace)
-            std::fill(dst.pixels.begin(), dst.pixels.end(), 0.0f);
+        if (o.blend == BlendMode::replace) std::fill(dst.pixels.begin(), dst.pixels.end(), 0.0f);
         return;
     }
     const RowMap m = makeRowMap(t, sh, dst.height);
     ColumnTable table;
     const bool axisAligned = m.ay == 0.0 && m.bx == 0.0;
-    if (axisAligned)
-        table = makeColumnTable(m, sw, dst.width, o.edge == EdgeMode::clamp);
+    if (axisAligned) table = makeColumnTable(m, sw, dst.width, o.edge == EdgeMode::clamp);
     pool.parallelFor(
-        dst.height, [&](int r0, int r1) { warpRows(tex, sw, sh, m, dst, o, r0, r1, axisAligned ? &table : nullptr); },
-        8);
+        dst.height,
+        [&](int r0, int r1) { warpRows(tex, sw, sh, m, dst, o, r0, r1, axisAligned ? &table : nullptr); }, 8);
 }
 
 } // namespace

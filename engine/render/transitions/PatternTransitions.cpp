@@ -17,23 +17,22 @@ constexpr float kPi = 3.14159265358979f;
 float fastAtan2(float y, float x) {
     const float ax = std::fabs(x), ay = std::fabs(y);
     const float big = std::max(ax, ay);
-    if (big == 0.0f)
-        return 0.0f;
+    if (big == 0.0f) return 0.0f;
     const float t = std::min(ax, ay) / big;
     const float s = t * t;
-    float r = ((((-0.0117212f * s + 0.05265332f) * s - 0.11643287f) * s + 0.19354346f) * s - 0.33262347f) * s +
-              0.99997726f;
+    float r =
+        ((((-0.0117212f * s + 0.05265332f) * s - 0.11643287f) * s + 0.19354346f) * s - 0.33262347f) * s +
+        0.99997726f;
     r *= t;
-    if (ay > ax)
-        r = 0.5f * kPi - r;
-    if (x < 0)
-        r = kPi - r;
+    if (ay > ax) r = 0.5f * kPi - r;
+    if (x < 0) r = kPi - r;
     return y < 0 ? -r : r;
 }
 
 } // namespace
 
-void mod(const Frame& f, const ImageF& a, const ImageF& b, float e, double angle, ImageF& out, ThreadPool& pool) {
+void mod(const Frame& f, const ImageF& a, const ImageF& b, float e, double angle, ImageF& out,
+         ThreadPool& pool) {
     const float radius = static_cast<float>(150 * f.unit);
     const float compression = 300.0f;
     const float cosA = static_cast<float>(std::cos(angle)), sinA = static_cast<float>(std::sin(angle));
@@ -68,8 +67,8 @@ void mod(const Frame& f, const ImageF& a, const ImageF& b, float e, double angle
                     const float open = t * (1.5f - 0.5f * t);
                     const float hole = open * fullRadius;
                     // A hole smaller than a pixel fades in rather than popping up.
-                    const float cover =
-                        std::clamp(hole - std::sqrt(lx * lx + ly * ly) + 0.5f, 0.0f, 1.0f) * std::min(hole, 1.0f);
+                    const float cover = std::clamp(hole - std::sqrt(lx * lx + ly * ly) + 0.5f, 0.0f, 1.0f) *
+                                        std::min(hole, 1.0f);
                     __m128 v;
                     if (cover <= 0.0f)
                         v = load(a, x, r);
@@ -103,7 +102,8 @@ void flash(const Frame& f, const ImageF& a, const ImageF& b, float e, ImageF& ou
     std::array<float, kRays + 1> rays{};
     for (int i = 0; i <= kRays; ++i) {
         const float phi = 2 * kPi * i / kRays;
-        float v = 0.5f * std::cos(23 * phi + 0.4f) + 0.3f * std::cos(37 * phi + 2.1f) + 0.2f * std::cos(61 * phi + 4.7f);
+        float v = 0.5f * std::cos(23 * phi + 0.4f) + 0.3f * std::cos(37 * phi + 2.1f) +
+                  0.2f * std::cos(61 * phi + 4.7f);
         v = 0.5f + 0.5f * v; // 0 ... 1
         rays[i] = striationStrength * std::pow(v, striationContrast * 2.0f);
     }
@@ -133,8 +133,7 @@ void flash(const Frame& f, const ImageF& a, const ImageF& b, float e, ImageF& ou
                     const int i = static_cast<int>(at);
                     const float t = at - float(i);
                     float phi = fastAtan2(dy, dx);
-                    if (phi < 0)
-                        phi += 2 * kPi;
+                    if (phi < 0) phi += 2 * kPi;
                     const float ray = rays[static_cast<int>(phi * (kRays / (2 * kPi)))];
                     const float glow = glowTable[i] + t * (glowTable[i + 1] - glowTable[i]);
                     const float fall = rayTable[i] + t * (rayTable[i + 1] - rayTable[i]);
@@ -142,7 +141,8 @@ void flash(const Frame& f, const ImageF& a, const ImageF& b, float e, ImageF& ou
                     const __m128 base = toB <= 0.0f   ? load(a, x, r)
                                         : toB >= 1.0f ? load(b, x, r)
                                                       : mix(load(a, x, r), load(b, x, r), toB);
-                    storeOpaque(d + 4 * x, _mm_add_ps(scale(base, 1.0f - std::min(light, 1.0f)), scale(colour, light)));
+                    storeOpaque(d + 4 * x,
+                                _mm_add_ps(scale(base, 1.0f - std::min(light, 1.0f)), scale(colour, light)));
                 }
             }
         },

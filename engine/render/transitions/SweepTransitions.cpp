@@ -32,7 +32,8 @@ struct Axis {
 
 } // namespace
 
-void swipe(const Frame& f, const ImageF& a, const ImageF& b, float e, double angle, ImageF& out, ThreadPool& pool) {
+void swipe(const Frame& f, const ImageF& a, const ImageF& b, float e, double angle, ImageF& out,
+           ThreadPool& pool) {
     // A band of this width and colour, at this opacity, separates B (behind) from A (ahead).
     const float bandWidth = static_cast<float>(300 * f.unit);
     const __m128 bandColour = _mm_setr_ps(1.0f, 1.0f, 1.0f, 1.0f);
@@ -104,8 +105,7 @@ void barsSwipe(const Frame& f, const ImageF& a, const ImageF& b, float e, double
                     const __m128 under = load(b, x, r);
                     auto barColour = [&](int k) {
                         const float shift = shiftOf(k);
-                        if (shift <= 0.0f)
-                            return load(a, x, r);
+                        if (shift <= 0.0f) return load(a, x, r);
                         // A's pixel that has moved here: back along the motion.
                         const float sx = px - shift * axis.cosA - 0.5f;
                         const float sy = float(r) + shift * axis.sinA;
@@ -160,7 +160,8 @@ void copyMachine(const Frame& f, const ImageF& a, const ImageF& b, float e, doub
                     const __m128 base = mix(load(a, x, r), load(b, x, r), toB);
                     const float c = std::cos(0.5f * kPi * u);
                     const float light = opacity * c * c;
-                    const __m128 lit = _mm_add_ps(scale(base, 1.0f - std::min(light, 1.0f)), scale(colour, light));
+                    const __m128 lit =
+                        _mm_add_ps(scale(base, 1.0f - std::min(light, 1.0f)), scale(colour, light));
                     storeOpaque(d + 4 * x, lit);
                 }
             }

@@ -22,11 +22,17 @@ inline float smooth01(float x) {
     return x * x * (3.0f - 2.0f * x);
 }
 
-inline __m128 load(const ImageF& img, int x, int row) { return _mm_loadu_ps(img.row(row) + 4 * x); }
+inline __m128 load(const ImageF& img, int x, int row) {
+    return _mm_loadu_ps(img.row(row) + 4 * x);
+}
 
-inline __m128 mix(__m128 a, __m128 b, float t) { return _mm_add_ps(a, _mm_mul_ps(_mm_sub_ps(b, a), _mm_set1_ps(t))); }
+inline __m128 mix(__m128 a, __m128 b, float t) {
+    return _mm_add_ps(a, _mm_mul_ps(_mm_sub_ps(b, a), _mm_set1_ps(t)));
+}
 
-inline __m128 scale(__m128 v, float k) { return _mm_mul_ps(v, _mm_set1_ps(k)); }
+inline __m128 scale(__m128 v, float k) {
+    return _mm_mul_ps(v, _mm_set1_ps(k));
+}
 
 // Bilinear sample at pixel-centre coordinates (column, top row index). clamp:
 // the edges extend to infinity; otherwise outside is transparent.
@@ -50,8 +56,7 @@ inline __m128 sample(const ImageF& img, float sx, float sy, bool clamp) {
     }
     auto texel = [&](int x, int y) {
         if (x < 0 || y < 0 || x >= w || y >= h) {
-            if (!clamp)
-                return _mm_setzero_ps();
+            if (!clamp) return _mm_setzero_ps();
             x = std::clamp(x, 0, w - 1);
             y = std::clamp(y, 0, h - 1);
         }
@@ -75,12 +80,14 @@ struct Frame {
     const ImageF* shading = nullptr;
 };
 
-void swipe(const Frame& f, const ImageF& a, const ImageF& b, float e, double angle, ImageF& out, ThreadPool& pool);
+void swipe(const Frame& f, const ImageF& a, const ImageF& b, float e, double angle, ImageF& out,
+           ThreadPool& pool);
 void barsSwipe(const Frame& f, const ImageF& a, const ImageF& b, float e, double angle, ImageF& out,
                ThreadPool& pool);
 void copyMachine(const Frame& f, const ImageF& a, const ImageF& b, float e, double angle, ImageF& out,
                  ThreadPool& pool);
-void mod(const Frame& f, const ImageF& a, const ImageF& b, float e, double angle, ImageF& out, ThreadPool& pool);
+void mod(const Frame& f, const ImageF& a, const ImageF& b, float e, double angle, ImageF& out,
+         ThreadPool& pool);
 void flash(const Frame& f, const ImageF& a, const ImageF& b, float e, ImageF& out, ThreadPool& pool);
 void pageCurl(const Frame& f, const ImageF& a, const ImageF& b, float e, double angle, ImageF& out,
               ThreadPool& pool);

@@ -61,8 +61,8 @@ void dissolveOpaque(const ImageF& a, const ImageF& b, float t, ImageF& out, Thre
             const size_t n = (r1 - r0) * rowFloats;
             const __m128 wa = _mm_set1_ps(1.0f - t), wb = _mm_set1_ps(t);
             for (size_t i = 0; i < n; i += 4)
-                transitions::storeOpaque(
-                    d + i, _mm_add_ps(_mm_mul_ps(_mm_loadu_ps(pa + i), wa), _mm_mul_ps(_mm_loadu_ps(pb + i), wb)));
+                transitions::storeOpaque(d + i, _mm_add_ps(_mm_mul_ps(_mm_loadu_ps(pa + i), wa),
+                                                           _mm_mul_ps(_mm_loadu_ps(pb + i), wb)));
         },
         8);
 }
@@ -119,7 +119,9 @@ double TransitionRenderer::curlAngle(std::uint32_t v) {
     return table[v % 5];
 }
 
-double TransitionRenderer::blurDissolveSigma(double p) const { return std::sin(kPi * p) * 0.02 * m_width; }
+double TransitionRenderer::blurDissolveSigma(double p) const {
+    return std::sin(kPi * p) * 0.02 * m_width;
+}
 
 void TransitionRenderer::brightness(const ImageF& image, double x, ImageF& dst, ThreadPool& pool) {
     scaleChannels(image, static_cast<float>(x), 1.0f, dst, pool);
@@ -135,11 +137,10 @@ void TransitionRenderer::apply(const TransitionSpec& spec, const ImageF& a, cons
     apply(spec.kind, spec.variant, a, b, progress, out, pool);
 }
 
-void TransitionRenderer::apply(TransitionKind kind, std::uint32_t variant, const ImageF& aIn, const ImageF& bIn,
-                               double p, ImageF& out, ThreadPool& pool) {
+void TransitionRenderer::apply(TransitionKind kind, std::uint32_t variant, const ImageF& aIn,
+                               const ImageF& bIn, double p, ImageF& out, ThreadPool& pool) {
     // A NaN progress would poison every pixel: take it as the start.
-    if (std::isnan(p))
-        p = 0;
+    if (std::isnan(p)) p = 0;
     const int W = m_width, H = m_height;
     // Inputs of another size are cut to the frame at the origin, as a crop to the frame would.
     const ImageF* pa = &aIn;
@@ -155,8 +156,7 @@ void TransitionRenderer::apply(TransitionKind kind, std::uint32_t variant, const
     const ImageF& a = *pa;
     const ImageF& b = *pb;
     out.resize(W, H);
-    if (W == 0 || H == 0)
-        return;
+    if (W == 0 || H == 0) return;
 
     const double t = std::clamp(p, 0.0, 1.0);
     const double e = t * t * (3 - 2 * t);

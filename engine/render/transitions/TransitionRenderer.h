@@ -17,7 +17,7 @@ struct RenderSettings;
 // Built once per frame renderer. apply() keeps scratch buffers between frames,
 // so one renderer serves one frame thread at a time.
 class TransitionRenderer {
-public:
+  public:
     // Only the width and height are used.
     explicit TransitionRenderer(const RenderSettings& settings);
     TransitionRenderer(int width, int height);
@@ -54,7 +54,7 @@ public:
     // The blur of blurDissolve at raw progress p: sin(pi p) 0.02 W.
     double blurDissolveSigma(double progress) const;
 
-private:
+  private:
     int m_width = 0;
     int m_height = 0;
     double m_unit = 1;

@@ -49,11 +49,14 @@ void pageCurl(const Frame& f, const ImageF& a, const ImageF& b, float e, double 
                     };
                     // The share of a wound layer at angle alpha that exists: none past
                     // the page's edge, with a pixel of antialiasing.
-                    auto present = [&](float alpha) { return std::clamp((rolled - alpha) * radius + 0.5f, 0.0f, 1.0f); };
+                    auto present = [&](float alpha) {
+                        return std::clamp((rolled - alpha) * radius + 0.5f, 0.0f, 1.0f);
+                    };
                     // The outside of the roll is the page's back: A, lit from above and by the shading.
                     auto backAt = [&](float alpha) {
                         const float lightUp = -std::cos(alpha); // the surface normal's height
-                        const __m128 base = scale(pageAt(backside, c - radius * alpha), 0.45f + 0.5f * lightUp);
+                        const __m128 base =
+                            scale(pageAt(backside, c - radius * alpha), 0.45f + 0.5f * lightUp);
                         const __m128 glow = scale(load(shading, x, r), 0.9f * lightUp);
                         const __m128 lit = _mm_add_ps(base, _mm_blend_ps(glow, _mm_setzero_ps(), 0x8));
                         return scale(lit, present(alpha));
@@ -64,7 +67,8 @@ void pageCurl(const Frame& f, const ImageF& a, const ImageF& b, float e, double 
                     } else if (s >= c) {
                         // In front of the contact line: the flat page, a soft shadow of
                         // the roll on it, and the front of the roll above.
-                        const float shade = 1.0f - 0.35f * std::exp(-(s - c) / (0.3f * radius)) * std::min(rolled, 1.0f);
+                        const float shade =
+                            1.0f - 0.35f * std::exp(-(s - c) / (0.3f * radius)) * std::min(rolled, 1.0f);
                         v = scale(load(a, x, r), shade);
                         const float alpha = kPi + std::asin(std::min((s - c) / radius, 1.0f));
                         v = over(backAt(alpha), v);
@@ -85,7 +89,8 @@ void pageCurl(const Frame& f, const ImageF& a, const ImageF& b, float e, double 
                         const float gap = (c - radius) - s;
                         v = load(b, x, r);
                         if (gap < 6.0f * radius) // beyond, the shadow is below 1e-7
-                            v = scale(v, 1.0f - 0.5f * std::exp(-gap / (0.35f * radius)) * std::min(rolled * 0.5f, 1.0f));
+                            v = scale(v, 1.0f - 0.5f * std::exp(-gap / (0.35f * radius)) *
+                                                    std::min(rolled * 0.5f, 1.0f));
                     }
                     storeOpaque(d + 4 * x, v);
                 }
@@ -127,7 +132,9 @@ void ripple(const Frame& f, const ImageF& a, const ImageF& b, float e, ImageF& o
                 };
                 const float innerHalf = crest - half > 0 ? span(crest - half - 1.0f) : -1.0f;
                 const float outerHalf = span(crest + half + 1.0f);
-                auto column = [&](float offset) { return static_cast<int>(std::clamp(cx + offset, 0.0f, float(f.width))); };
+                auto column = [&](float offset) {
+                    return static_cast<int>(std::clamp(cx + offset, 0.0f, float(f.width)));
+                };
                 const int outer0 = outerHalf < 0 ? f.width : column(-outerHalf);
                 const int outer1 = outerHalf < 0 ? f.width : column(outerHalf) + 1;
                 const int inner0 = innerHalf < 0 ? 0 : column(-innerHalf) + 1;
@@ -162,7 +169,8 @@ void ripple(const Frame& f, const ImageF& a, const ImageF& b, float e, ImageF& o
                         const __m128 outer = sample(a, sx, sy, true);
                         v = mix(inner, outer, smooth01(0.5f * (u + 1.0f)));
                         // The wave's slope facing the light catches the shading's glow.
-                        const __m128 glow = scale(load(shading, x, r), glowTable[i] + t * (glowTable[i + 1] - glowTable[i]));
+                        const __m128 glow =
+                            scale(load(shading, x, r), glowTable[i] + t * (glowTable[i + 1] - glowTable[i]));
                         v = _mm_add_ps(v, _mm_blend_ps(glow, _mm_setzero_ps(), 0x8));
                     }
                     storeOpaque(d + 4 * x, v);

@@ -62,7 +62,8 @@ TEST(ColorConvertTest, Bt709Encoding) {
         int code; // full-range 8-bit
     };
     // 0.018 is the knee: both branches give 0.081.
-    const Case cases[] = {{0.0f, 0}, {1.0f, 255}, {-0.5f, 0}, {3.0f, 255}, {0.018f, 21}, {0.5f, 180}, {0.1f, 74}};
+    const Case cases[] = {{0.0f, 0},    {1.0f, 255}, {-0.5f, 0}, {3.0f, 255},
+                          {0.018f, 21}, {0.5f, 180}, {0.1f, 74}};
     ImageF img(static_cast<int>(std::size(cases)), 1);
     for (size_t i = 0; i < std::size(cases); ++i)
         for (int c = 0; c < 3; ++c)
@@ -87,8 +88,7 @@ TEST(ColorConvertTest, Bt709Encoding) {
     for (int x = 0; x < 4096; ++x) {
         const double exact = linearToBt709(ramp.pixels[4 * x]) * 255.0;
         // Only a value within 1e-3 of a rounding boundary may round the other way.
-        if (std::abs(rampOut[4 * x] - exact) > 0.5 + 1e-3)
-            ++mismatches;
+        if (std::abs(rampOut[4 * x] - exact) > 0.5 + 1e-3) ++mismatches;
     }
     EXPECT_EQ(mismatches, 0);
 }
@@ -100,7 +100,10 @@ TEST(ColorConvertTest, YCbCr420LimitedRange) {
         int y, cb, cr;
     };
     const Case cases[] = {
-        {0, 0, 0, 16, 128, 128}, {1, 1, 1, 235, 128, 128}, {1, 0, 0, 63, 102, 240}, {0, 0, 1, 32, 240, 118},
+        {0, 0, 0, 16, 128, 128},
+        {1, 1, 1, 235, 128, 128},
+        {1, 0, 0, 63, 102, 240},
+        {0, 0, 1, 32, 240, 118},
     };
     for (const Case& c : cases) {
         // Odd size: the last chroma column and row cover a single luma column and row.

@@ -38,7 +38,8 @@ ImageF referenceBlur(const ImageF& src, double sigma) {
             for (int c = 0; c < 4; ++c) {
                 double acc = 0;
                 for (int i = -radius; i <= radius; ++i)
-                    acc += k[i + radius] * tmp[(static_cast<size_t>(std::clamp(r + i, 0, h - 1)) * w + x) * 4 + c];
+                    acc += k[i + radius] *
+                           tmp[(static_cast<size_t>(std::clamp(r + i, 0, h - 1)) * w + x) * 4 + c];
                 out.row(r)[4 * x + c] = static_cast<float>(acc);
             }
     return out;
@@ -75,7 +76,7 @@ TEST(GaussianBlurTest, MatchesTheDirectConvolutionAtEverySize) {
         float tolerance; // of full scale
     };
     // Small sigmas run the direct kernel (3-sigma radius); from 5 on the reduced path.
-    const Case cases[] = {{0.6, 3e-3f}, {2.0, 3e-3f}, {4.9, 3e-3f}, {5.0, 6e-3f},  {8.0, 6e-3f},
+    const Case cases[] = {{0.6, 3e-3f},  {2.0, 3e-3f},  {4.9, 3e-3f},  {5.0, 6e-3f},  {8.0, 6e-3f},
                           {11.9, 6e-3f}, {12.6, 6e-3f}, {16.0, 6e-3f}, {23.0, 6e-3f}, {38.4, 6e-3f}};
     BlurScratch scratch;
     for (const Case& c : cases) {
@@ -120,7 +121,8 @@ TEST(GaussianBlurTest, BlurredDissolveEqualsDissolvedBlurs) {
     ThreadPool pool(4);
     const ImageF a = shapes(160, 90);
     ImageF b(160, 90);
-    drawTransformed(a, AffineTransform::scaleAbout({80, 45}, 1.7), b, pool, {EdgeMode::clamp, BlendMode::replace});
+    drawTransformed(a, AffineTransform::scaleAbout({80, 45}, 1.7), b, pool,
+                    {EdgeMode::clamp, BlendMode::replace});
     for (double sigma : {0.0, 3.0, 20.0}) {
         BlurScratch scratch;
         ImageF fused, blurA, blurB, mixed;

@@ -92,7 +92,8 @@ TEST(PixelOpsTest, AnalyticShadowMatchesABlurredRectangle) {
         RectD rect;
         double sigma;
     };
-    const Case cases[] = {{{40, 30, 100, 60}, 4.0}, {{50.3, 20.7, 80.4, 50.2}, 9.5}, {{-20, -10, 90, 70}, 6.0}};
+    const Case cases[] = {
+        {{40, 30, 100, 60}, 4.0}, {{50.3, 20.7, 80.4, 50.2}, 9.5}, {{-20, -10, 90, 70}, 6.0}};
     for (const Case& c : cases) {
         const int w = 220, h = 140;
         ImageF analytic(w, h);
@@ -101,8 +102,8 @@ TEST(PixelOpsTest, AnalyticShadowMatchesABlurredRectangle) {
         // canvas, blurred by convolution, cut back.
         const int pad = static_cast<int>(6 * c.sigma);
         ImageF sharp(w + 2 * pad, h + 2 * pad);
-        drawBlurredRectangle(sharp, {c.rect.x + pad, c.rect.y + pad, c.rect.width, c.rect.height}, {0, 0, 0, 0.55f},
-                             0, pool);
+        drawBlurredRectangle(sharp, {c.rect.x + pad, c.rect.y + pad, c.rect.width, c.rect.height},
+                             {0, 0, 0, 0.55f}, 0, pool);
         ImageF blurred, brute;
         gaussianBlur(sharp, blurred, c.sigma, EdgeMode::transparent, pool);
         crop(blurred, pad, pad, w, h, brute, pool);

@@ -51,18 +51,22 @@ TEST(WarpTest, WholePixelMovesCopyExactly) {
         int shiftX, shiftRowsDown; // expected displacement in columns and top-first rows
     };
     // y is up: a positive dy moves the picture towards the top rows.
-    const Case cases[] = {{0, 0, 0, 0}, {3, 0, 3, 0}, {-2, 0, -2, 0}, {0, 4, 0, -4}, {0, -1, 0, 1}, {5, -6, 5, 6}};
+    const Case cases[] = {{0, 0, 0, 0},  {3, 0, 3, 0},  {-2, 0, -2, 0},
+                          {0, 4, 0, -4}, {0, -1, 0, 1}, {5, -6, 5, 6}};
     for (const Case& c : cases) {
         for (BlendMode blend : {BlendMode::replace, BlendMode::over}) {
             ImageF dst(src.width, src.height);
-            drawTransformed(src, AffineTransform::translation(c.dx, c.dy), dst, pool, {EdgeMode::transparent, blend});
+            drawTransformed(src, AffineTransform::translation(c.dx, c.dy), dst, pool,
+                            {EdgeMode::transparent, blend});
             for (int r = 0; r < dst.height; ++r)
                 for (int x = 0; x < dst.width; ++x) {
                     const int sx = x - c.shiftX, sr = r - c.shiftRowsDown;
                     for (int ch = 0; ch < 4; ++ch) {
-                        const float expected =
-                            (sx >= 0 && sx < src.width && sr >= 0 && sr < src.height) ? src.row(sr)[4 * sx + ch] : 0.0f;
-                        ASSERT_EQ(dst.row(r)[4 * x + ch], expected) << c.dx << "," << c.dy << " at " << x << "," << r;
+                        const float expected = (sx >= 0 && sx < src.width && sr >= 0 && sr < src.height)
+                                                   ? src.row(sr)[4 * sx + ch]
+                                                   : 0.0f;
+                        ASSERT_EQ(dst.row(r)[4 * x + ch], expected)
+                            << c.dx << "," << c.dy << " at " << x << "," << r;
                     }
                 }
         }
@@ -96,18 +100,21 @@ TEST(WarpTest, ScaleAboutCentreAndClampedEdges) {
     // Halving about the centre leaves a transparent border; clamping fills it
     // with the edge pixels.
     ImageF dst(20, 20);
-    drawTransformed(src, AffineTransform::scaleAbout({10, 10}, 0.5), dst, pool, {EdgeMode::transparent, BlendMode::replace});
+    drawTransformed(src, AffineTransform::scaleAbout({10, 10}, 0.5), dst, pool,
+                    {EdgeMode::transparent, BlendMode::replace});
     EXPECT_EQ(dst.row(0)[3], 0.0f);
     EXPECT_EQ(dst.row(19)[4 * 19 + 3], 0.0f);
     EXPECT_GT(dst.row(10)[4 * 10 + 3], 0.4f);
-    drawTransformed(src, AffineTransform::scaleAbout({10, 10}, 0.5), dst, pool, {EdgeMode::clamp, BlendMode::replace});
+    drawTransformed(src, AffineTransform::scaleAbout({10, 10}, 0.5), dst, pool,
+                    {EdgeMode::clamp, BlendMode::replace});
     for (int ch = 0; ch < 4; ++ch) {
         EXPECT_FLOAT_EQ(dst.row(0)[ch], src.row(0)[ch]);
         EXPECT_FLOAT_EQ(dst.row(19)[4 * 19 + ch], src.row(19)[4 * 19 + ch]);
     }
     // Enlarging by 2: destination pixel (10, row 10), centre (10.5, 9.5) in engine
     // geometry, samples the source at (10.25, 9.75): columns 9-10 and rows 9-10, weights 0.75.
-    drawTransformed(src, AffineTransform::scaleAbout({10, 10}, 2.0), dst, pool, {EdgeMode::clamp, BlendMode::replace});
+    drawTransformed(src, AffineTransform::scaleAbout({10, 10}, 2.0), dst, pool,
+                    {EdgeMode::clamp, BlendMode::replace});
     for (int ch = 0; ch < 4; ++ch) {
         auto at = [&](int x, int r) { return double(src.row(r)[4 * x + ch]); };
         const double top = at(9, 9) * 0.25 + at(10, 9) * 0.75;
@@ -163,7 +170,8 @@ TEST(WarpTest, SingularTransformDrawsNothing) {
     fill(dst, PixelF::opaque(1, 1, 1), pool);
     drawTransformed(src, AffineTransform::scale(0, 1), dst, pool);
     EXPECT_EQ(dst.pixels[0], 1.0f);
-    drawTransformed(src, AffineTransform::scale(0, 1), dst, pool, {EdgeMode::transparent, BlendMode::replace});
+    drawTransformed(src, AffineTransform::scale(0, 1), dst, pool,
+                    {EdgeMode::transparent, BlendMode::replace});
     EXPECT_EQ(dst.pixels[0], 0.0f);
 }
 

@@ -45,8 +45,7 @@ ImageF landscape(int w, int h) {
                 c[1] = 0.85f;
                 c[2] = 0.3f;
             }
-            if (u < 0.12f && v > 0.82f && ((x * 48 / w + r * 48 / w) % 2 == 0))
-                c[0] = c[1] = c[2] = 0.95f;
+            if (u < 0.12f && v > 0.82f && ((x * 48 / w + r * 48 / w) % 2 == 0)) c[0] = c[1] = c[2] = 0.95f;
             float* p = img.row(r) + 4 * x;
             for (int k = 0; k < 3; ++k)
                 p[k] = c[k] * c[k];
@@ -81,22 +80,22 @@ double psnr(const Image8& a, const Image8& b) {
     double sum = 0;
     size_t n = 0;
     for (size_t i = 0; i < a.pixels.size(); ++i) {
-        if (i % 4 == 3)
-            continue;
+        if (i % 4 == 3) continue;
         const double d = double(a.pixels[i]) - double(b.pixels[i]);
         sum += d * d;
         ++n;
     }
-    if (sum == 0)
-        return INFINITY;
+    if (sum == 0) return INFINITY;
     return 10.0 * std::log10(255.0 * 255.0 / (sum / n));
 }
 
 Image8 differenceImage(const Image8& a, const Image8& b) {
     Image8 d(a.width, a.height);
     for (size_t i = 0; i < a.pixels.size(); ++i)
-        d.pixels[i] = i % 4 == 3 ? 255
-                                 : static_cast<std::uint8_t>(std::min(255, 8 * std::abs(int(a.pixels[i]) - int(b.pixels[i]))));
+        d.pixels[i] =
+            i % 4 == 3
+                ? 255
+                : static_cast<std::uint8_t>(std::min(255, 8 * std::abs(int(a.pixels[i]) - int(b.pixels[i]))));
     return d;
 }
 

@@ -224,7 +224,8 @@ Share shareOfB(const ImageF& out, PixelF bColour) {
     for (int r = 0; r < out.height; ++r)
         for (int x = 0; x < out.width; ++x) {
             const float* p = out.row(r) + 4 * x;
-            if (std::fabs(p[0] - bColour.r) + std::fabs(p[1] - bColour.g) + std::fabs(p[2] - bColour.b) < 0.05f) {
+            if (std::fabs(p[0] - bColour.r) + std::fabs(p[1] - bColour.g) + std::fabs(p[2] - bColour.b) <
+                0.05f) {
                 ++n;
                 s.x += x + 0.5 - out.width / 2.0;
                 s.y += out.height - r - 0.5 - out.height / 2.0;
@@ -305,10 +306,10 @@ TEST(TransitionRendererTest, PushesAndSlidesMoveWholeFrames) {
         float darken;
     };
     const Case cases[] = {
-        {TransitionKind::pushLeft, -32, 0, 32, 0, 1.0f},   {TransitionKind::pushRight, 32, 0, -32, 0, 1.0f},
-        {TransitionKind::pushUp, 0, 18, 0, -18, 1.0f},     {TransitionKind::pushDown, 0, -18, 0, 18, 1.0f},
-        {TransitionKind::slideLeft, 0, 0, 32, 0, 0.825f},  {TransitionKind::slideRight, 0, 0, -32, 0, 0.825f},
-        {TransitionKind::slideUp, 0, 0, 0, -18, 0.825f},   {TransitionKind::slideDown, 0, 0, 0, 18, 0.825f},
+        {TransitionKind::pushLeft, -32, 0, 32, 0, 1.0f},  {TransitionKind::pushRight, 32, 0, -32, 0, 1.0f},
+        {TransitionKind::pushUp, 0, 18, 0, -18, 1.0f},    {TransitionKind::pushDown, 0, -18, 0, 18, 1.0f},
+        {TransitionKind::slideLeft, 0, 0, 32, 0, 0.825f}, {TransitionKind::slideRight, 0, 0, -32, 0, 0.825f},
+        {TransitionKind::slideUp, 0, 0, 0, -18, 0.825f},  {TransitionKind::slideDown, 0, 0, 0, 18, 0.825f},
     };
     ImageF out;
     for (const Case& c : cases) {
@@ -354,8 +355,7 @@ TEST(TransitionRendererTest, PixelSizesFollowTheFrameHeight) {
         const float* row = out.row(s.h / 2);
         int n = 0;
         for (int x = 0; x < s.w; ++x)
-            if (row[4 * x] != 0.8f && row[4 * x] != 0.1f)
-                ++n;
+            if (row[4 * x] != 0.8f && row[4 * x] != 0.1f) ++n;
         band.push_back(n);
         // Bars moving left (variant 0): count the changes between A and B down the left edge column.
         renderer.apply(TransitionKind::barsSwipe, 0, a, b, 0.5, out, pool);
