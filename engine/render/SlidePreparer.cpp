@@ -28,8 +28,9 @@ constexpr double kBackdropReduction = 0.25; // the backdrop is blurred at a quar
 constexpr double kBackdropSigma = 0.025;    // of the reduced width
 constexpr float kBackdropBrightness = 0.8f;
 
-// Buffers beyond this many pixels are refused instead of attempted.
-constexpr double kMaxBufferPixels = 1u << 30;
+// Buffers beyond this many pixels (1 GiB of RGBA) are refused instead of attempted:
+// far above any real slide, far below what would exhaust memory.
+constexpr double kMaxBufferPixels = double(1u << 28);
 
 // "pixel buffer (64.0, 48.0)"
 SlideEngineError pixelBufferFailure(double width, double height) {
@@ -131,19 +132,36 @@ Image8 SlidePreparer::renderBlurredBackground(const Image8& photo) const {
     const double outHeight = std::ceil(bh - 1e-6);
     checkBufferSize(outWidth, outHeight);
     try {
-        // Aspect-fill the photo into the quarter canvas, centred.
+        // Aspect-fill the photo into the quarter canvas, centred. Only the part
+        // that lands on the canvas is resampled (with room for the filter), so
+        // a photo far from the frame's shape never grows into a huge image.
         const double k = std::max(qw / photo.width, qh / photo.height);
+        const double margin = std::ceil(3.0 / std::min(k, 1.0)) + 1.0;
+        const double visibleWidth = std::min<double>(photo.width, qw / k);
+        const double visibleHeight = std::min<double>(photo.height, qh / k);
+        const int x0 = static_cast<int>(std::max(0.0, std::floor((photo.width - visibleWidth) / 2 - margin)));
+        const int x1 = static_cast<int>(
+            std::min<double>(photo.width, std::ceil((photo.width + visibleWidth) / 2 + margin)));
+        const int y0 =
+            static_cast<int>(std::max(0.0, std::floor((photo.height - visibleHeight) / 2 - margin)));
+        const int y1 = static_cast<int>(
+            std::min<double>(photo.height, std::ceil((photo.height + visibleHeight) / 2 + margin)));
+        Image8 visible(x1 - x0, y1 - y0);
+        for (int y = y0; y < y1; ++y) {
+            std::copy_n(photo.row(y) + 4 * x0, 4 * visible.width, visible.row(y - y0));
+        }
         Image8 reduced8;
-        lanczosScale(photo, k, reduced8, m_pool);
+        lanczosScale(visible, k, reduced8, m_pool);
         if (reduced8.empty()) {
             throw SlideEngineError::renderFailed("bg");
         }
         ImageF reduced;
         toLinear(reduced8, reduced, m_pool);
         ImageF quarter(static_cast<int>(std::ceil(qw - 1e-6)), static_cast<int>(std::ceil(qh - 1e-6)));
-        // The scaled photo is already k times the photo; only the centring offset is left.
-        const AffineTransform centre =
-            AffineTransform::translation((qw - reduced.width) / 2.0, (qh - reduced.height) / 2.0);
+        // The resampled part starts at its top-left corner (rows run top down);
+        // place that corner where it sits in the whole, centred, scaled photo.
+        const AffineTransform centre = AffineTransform::translation(
+            (qw - photo.width * k) / 2.0 + x0 * k, (qh + photo.height * k) / 2.0 - y0 * k - reduced.height);
         drawTransformed(reduced, centre, quarter, m_pool, {EdgeMode::clamp, BlendMode::replace, 1.0f});
 
         // Edges extend outwards, so the blur does not darken the borders.

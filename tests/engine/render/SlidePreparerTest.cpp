@@ -96,6 +96,50 @@ TEST(SlidePreparerTest, BackdropIsThePhotoAtEightyPercentInLinearLight) {
     }
 }
 
+TEST(SlidePreparerTest, BackdropShowsTheCentreOfThePhotoWhereItBelongs) {
+    // A photo red on one side of a line and blue on the other; the backdrop crosses
+    // from red to blue where the aspect-filled, centred photo puts that line.
+    struct Case {
+        const char* name;
+        int width, height;
+        bool vertical;   // the line runs across rows (split at a row) or columns
+        int split;       // first blue row or column of the photo
+        double expected; // where the backdrop turns blue (top-down row, or column)
+    };
+    const Case cases[] = {
+        {"portrait split at a row", 600, 900, true, 400, 133.0},
+        {"landscape split at a column", 1800, 600, false, 700, 210.0},
+    };
+    velmora::test::TempDir dir;
+    ThreadPool pool(4);
+    const SlidePreparer preparer(pool, settings640());
+    for (const Case& c : cases) {
+        Image8 photo = test::makeSolidPhoto(c.width, c.height, 255, 0, 0);
+        for (int y = 0; y < c.height; ++y) {
+            for (int x = 0; x < c.width; ++x) {
+                if ((c.vertical ? y : x) >= c.split) {
+                    photo.row(y)[4 * x] = 0;
+                    photo.row(y)[4 * x + 2] = 255;
+                }
+            }
+        }
+        const std::string url = writePhoto(dir / (std::string(c.name) + ".png"), photo);
+        const auto prepared = preparer.prepare(makeSlide(url, 3, LayoutMode::fitBlurredBackground));
+        ASSERT_TRUE(prepared->background.has_value());
+        const Image8& bg = *prepared->background;
+        const int length = c.vertical ? bg.height : bg.width;
+        int crossing = -1;
+        for (int i = 0; i < length && crossing < 0; ++i) {
+            const std::uint8_t* p =
+                c.vertical ? bg.row(i) + 4 * (bg.width / 2) : bg.row(bg.height / 2) + 4 * i;
+            if (p[2] > p[0]) {
+                crossing = i;
+            }
+        }
+        EXPECT_NEAR(crossing, c.expected, 2.0) << c.name;
+    }
+}
+
 TEST(SlidePreparerTest, AnUnreadablePhotoFailsWithItsPath) {
     velmora::test::TempDir dir;
     velmora::test::writeFile(dir / "notes.jpg", "not a photo");
@@ -112,6 +156,27 @@ TEST(SlidePreparerTest, AnUnreadablePhotoFailsWithItsPath) {
             EXPECT_EQ(error.description(), "Không đọc được ảnh: " + path.string()) << name;
         }
     }
+}
+
+TEST(SlidePreparerTest, APhotoTooThinToFillFailsWithTheBufferSizeInsteadOfExhaustingMemory) {
+    velmora::test::TempDir dir;
+    ThreadPool pool(2);
+    const SlidePreparer preparer(pool, settings640());
+    // Covering 640 x 360 with a 1 x 1200 photo would take a 640 x 768000 image.
+    const std::string url = writePhoto(dir / "thread.png", test::makeSolidPhoto(1, 1200, 10, 20, 30));
+    try {
+        preparer.prepare(makeSlide(url, 3, LayoutMode::fill));
+        ADD_FAILURE() << "the slide must not prepare";
+    } catch (const SlideEngineError& error) {
+        EXPECT_EQ(error.kind(), SlideEngineError::Kind::renderFailed);
+        EXPECT_EQ(error.description(), "Lỗi render: pixel buffer (640.0, 768000.0)");
+    }
+    // Fitted, the same photo prepares: its backdrop is made from the part of it that shows.
+    const auto fitted = preparer.prepare(makeSlide(url, 3, LayoutMode::automatic));
+    EXPECT_EQ(fitted->layout, LayoutMode::fitBlurredBackground);
+    ASSERT_TRUE(fitted->background.has_value());
+    EXPECT_EQ(fitted->background->width, 672);
+    EXPECT_NEAR(fitted->background->row(189)[4 * 336], linearToSrgb8(0.8f * srgbDecodeTable()[10]), 1);
 }
 
 } // namespace
