@@ -187,18 +187,6 @@ void AppModel::setExportRate(double rate) {
     assign(m_exportRate, rate, &AppModel::exportRateChanged, touchesEditState);
 }
 
-void AppModel::setMusic(std::optional<std::string> url) {
-    ChangeScope scope(*this);
-    const bool removed = !url.has_value();
-    // What was measured belongs to the previous file, even when the same file is chosen again.
-    assign(m_musicURL, std::move(url), &AppModel::musicURLChanged, kEditAndPreview);
-    assign(m_musicDuration, std::optional<double>{}, &AppModel::musicDurationChanged, touchesPreviewKey);
-    assign(m_waveform, std::vector<float>{}, &AppModel::waveformChanged);
-    assign(m_musicDetail, std::optional<slideengine::Waveform::Detail>{}, &AppModel::musicDetailChanged);
-    m_musicTask.reset();
-    if (removed) assign(m_fitMusic, false, &AppModel::fitMusicChanged, kEditAndPreview);
-}
-
 void AppModel::setMusicDuration(std::optional<double> seconds) {
     ChangeScope scope(*this);
     assign(m_musicDuration, seconds, &AppModel::musicDurationChanged, touchesPreviewKey);

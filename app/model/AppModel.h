@@ -21,6 +21,8 @@
 
 #include <cstdint>
 #include <functional>
+#include <map>
+#include <memory>
 #include <optional>
 #include <set>
 #include <string>
@@ -141,6 +143,29 @@ class AppModel : public QObject {
     void setWaveform(std::vector<float> peaks);
     const std::optional<slideengine::Waveform::Detail>& musicDetail() const { return m_musicDetail; }
     void setMusicDetail(std::optional<slideengine::Waveform::Detail> detail);
+    // Asks for an audio file and makes it the music; a cancelled chooser changes nothing.
+    void chooseMusic();
+
+    // ---- Photo import ----
+    // Asks for a folder and opens it in the browser, adding all its photos when the
+    // timeline is empty.
+    void chooseBrowserFolder();
+    // Shows the folder at once and lists its photos in the background, by name; the
+    // list replaces the browser's only if no newer listing has started meanwhile.
+    // With thenAddAll the listed photos are then appended to the timeline.
+    void openBrowser(const std::string& folderUrl, bool thenAddAll);
+    // Appends, in browser order, every browser photo that no slide shows yet.
+    void addAllFromBrowser();
+    // One new slide per photo, inserted as one block at index (the end when none or
+    // past it, the start when negative); the first is selected alone, and the
+    // playhead moves to it unless the timeline was empty. An empty list does nothing.
+    void insert(const std::vector<slideengine::ImageInfo>& infos, std::optional<int> index = std::nullopt);
+    // Dropped files and folders: the first audio file becomes the music; the rest is
+    // resolved in the background (each folder replaced by its photos by name, other
+    // files kept when they are photos) and inserted at index.
+    void insert(const std::vector<std::string>& urls, std::optional<int> index = std::nullopt);
+    // For each photo URL on the timeline, the number of slides showing it.
+    std::map<std::string, int> usageCounts() const;
 
     // ---- Export ----
     bool showExport() const { return m_showExport; }
@@ -370,6 +395,13 @@ class AppModel : public QObject {
     const ModelEnvironment m_env;
 
   private:
+    struct MusicRun;
+    void startMusicAnalysis(const std::string& url);
+    bool isCurrent(const MusicRun& run) const;
+    void musicLengthMeasured(const std::shared_ptr<const MusicRun>& run, std::optional<double> seconds,
+                             const std::string& error);
+    void musicPeaksMeasured(const std::shared_ptr<const MusicRun>& run, std::vector<float> peaks);
+
     void finishChange();
     void onPlayerTick();
     // The slide under a time of the preview timeline, with the transition midpoint rule.

@@ -4,8 +4,11 @@
 // service must outlive the model.
 #pragma once
 
+#include <memory>
+
 #include "app/model/Clock.h"
 #include "app/model/Desktop.h"
+#include "app/model/MusicAnalyzer.h"
 #include "app/model/Player.h"
 #include "app/model/Scheduler.h"
 
@@ -16,6 +19,8 @@ struct ModelEnvironment {
     Clock& clock;
     Scheduler& scheduler;
     Player& player;
+    // Measures music files; none means the engine's.
+    std::shared_ptr<MusicAnalyzer> musicAnalyzer = {};
 };
 
 } // namespace velmora
