@@ -263,6 +263,22 @@ class MusicHandlingTest : public QObject {
         QCOMPARE(model.musicURL(), std::optional<std::string>{});
     }
 
+    // Results that come back after the model is gone must not touch it.
+    void dropsResultsThatArriveAfterTheModelIsGone() {
+        test::TempDir folder;
+        test::writeJpeg(folder / "a.jpg", 16, 16);
+        ImportFixture fixture;
+        fixture.analyzer->hold(kSongA, Step::duration);
+        fixture.model().setMusic(kSongA);
+        fixture.model().openBrowser(test::urlOf(folder.path()), true);
+        fixture.model().insert(std::vector<std::string>{test::urlOf(folder / "a.jpg")});
+        QTRY_COMPARE(fixture.analyzer->calls().size(), 1);
+        fixture.destroyModel();
+        fixture.analyzer->release(kSongA, Step::duration);
+        test::finishBackgroundWork();
+        QCOMPARE(fixture.analyzer->calls(), QStringList{QStringLiteral("duration ") + QString::fromStdString(kSongA)});
+    }
+
     void choosesMusicThroughTheDesktop_data() {
         QTest::addColumn<bool>("chosen");
         QTest::newRow("a file is chosen") << true;

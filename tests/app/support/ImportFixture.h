@@ -29,6 +29,8 @@ class ImportFixture {
     const std::shared_ptr<FakeMusicAnalyzer> analyzer = std::make_shared<FakeMusicAnalyzer>();
 
     AppModel& model() { return *m_model; }
+    // Ends the model's life early, with its background work still running.
+    void destroyModel() { m_model.reset(); }
 
   private:
     std::unique_ptr<AppModel> m_model;
