@@ -40,8 +40,7 @@ class BackgroundTask final : public Scheduler::Task {
 // unless receiver (an object of the main thread) has been destroyed by then.
 // work runs on another thread: it must capture only values it owns or that are
 // thread-safe, and must not throw. Both are copied, so keep them copyable.
-template <class Work, class Done>
-void runInBackground(QObject* receiver, Work work, Done done) {
+template <class Work, class Done> void runInBackground(QObject* receiver, Work work, Done done) {
     QPointer<QObject> guard(receiver);
     QThreadPool::globalInstance()->start([guard, work = std::move(work), done = std::move(done)]() mutable {
         auto result = work();

@@ -25,14 +25,12 @@ std::shared_ptr<MusicAnalyzer> analyzerOf(const ModelEnvironment& environment) {
 }
 
 // A worker's answer: the value, or the error's user-facing text.
-template <class T>
-struct Outcome {
+template <class T> struct Outcome {
     std::optional<T> value;
     std::string error;
 };
 
-template <class T, class Call>
-Outcome<T> attempt(Call call) {
+template <class T, class Call> Outcome<T> attempt(Call call) {
     try {
         return Outcome<T>{call(), {}};
     } catch (const std::exception& error) {
@@ -82,7 +80,8 @@ bool AppModel::isCurrent(const MusicRun& run) const {
 
 void AppModel::startMusicAnalysis(const std::string& url) {
     auto task = std::make_unique<BackgroundTask>();
-    auto run = std::make_shared<const MusicRun>(MusicRun{url, task->flag(), analyzerOf(m_env), m_suppressUndoRecord});
+    auto run = std::make_shared<const MusicRun>(
+        MusicRun{url, task->flag(), analyzerOf(m_env), m_suppressUndoRecord});
     m_musicTask = std::move(task);
     runInBackground(
         this,
@@ -128,7 +127,8 @@ void AppModel::musicPeaksMeasured(const std::shared_ptr<const MusicRun>& run, st
         [run] {
             const auto cancelled = run->cancelled;
             return attempt<slideengine::Waveform::Detail>([&] {
-                       return run->analyzer->detail(run->url, kWaveformBins, [cancelled] { return cancelled->load(); });
+                       return run->analyzer->detail(run->url, kWaveformBins,
+                                                    [cancelled] { return cancelled->load(); });
                    })
                 .value;
         },

@@ -32,8 +32,9 @@ std::string fileName(const std::string& url) {
 std::string lowerExtension(const std::string& url) {
     std::string extension = std::filesystem::path(fileName(url)).extension().string();
     if (!extension.empty()) extension.erase(0, 1);
-    std::transform(extension.begin(), extension.end(), extension.begin(),
-                   [](unsigned char c) { return static_cast<char>(c >= 'A' && c <= 'Z' ? c + ('a' - 'A') : c); });
+    std::transform(extension.begin(), extension.end(), extension.begin(), [](unsigned char c) {
+        return static_cast<char>(c >= 'A' && c <= 'Z' ? c + ('a' - 'A') : c);
+    });
     return extension;
 }
 
@@ -131,14 +132,16 @@ void AppModel::insert(const std::vector<ImageInfo>& infos, std::optional<int> in
     ChangeScope scope(*this);
     std::vector<SlideItem> made;
     made.reserve(infos.size());
-    for (const auto& info : infos) made.push_back(SlideItem::make(info));
+    for (const auto& info : infos)
+        made.push_back(SlideItem::make(info));
     const Uuid first = made.front().id;
 
     const int oldCount = static_cast<int>(m_items.size());
     // An index taken when a drop began may be out of date by now: clamp it.
     const int position = std::clamp(index.value_or(oldCount), 0, oldCount);
     std::vector<SlideItem> items = m_items;
-    items.insert(items.begin() + position, std::make_move_iterator(made.begin()), std::make_move_iterator(made.end()));
+    items.insert(items.begin() + position, std::make_move_iterator(made.begin()),
+                 std::make_move_iterator(made.end()));
     setItems(std::move(items));
     if (oldCount > 0) seekToSlide(position);
     setSelectedID(first);
@@ -183,7 +186,8 @@ void AppModel::insert(const std::vector<std::string>& urls, std::optional<int> i
 
 std::map<std::string, int> AppModel::usageCounts() const {
     std::map<std::string, int> counts;
-    for (const auto& item : m_items) ++counts[item.info.url];
+    for (const auto& item : m_items)
+        ++counts[item.info.url];
     return counts;
 }
 

@@ -155,7 +155,8 @@ class MusicHandlingTest : public QObject {
 
         if (!lengthReadable) {
             QCOMPARE(model.statusMessage(),
-                     kUnreadable + QString::fromStdString(slideengine::SlideEngineError::noAudioTrack(kSongA).description()));
+                     kUnreadable + QString::fromStdString(
+                                       slideengine::SlideEngineError::noAudioTrack(kSongA).description()));
             QCOMPARE(model.musicURL(), std::optional<std::string>{});
             QVERIFY(model.fitMusic());
             QCOMPARE(callsFor(*fixture.analyzer, kSongA), QStringList{"duration"});
@@ -241,7 +242,8 @@ class MusicHandlingTest : public QObject {
         test::finishBackgroundWork();
         expectMeasuredAs(model, answersA());
         QCOMPARE(urlChanges.count(), 0);
-        QCOMPARE(fixture.analyzer->calls().count(QStringLiteral("duration ") + QString::fromStdString(kSongA)), 2);
+        QCOMPARE(
+            fixture.analyzer->calls().count(QStringLiteral("duration ") + QString::fromStdString(kSongA)), 2);
     }
 
     // The decoder never sees anything but a local file.
@@ -276,7 +278,8 @@ class MusicHandlingTest : public QObject {
         fixture.destroyModel();
         fixture.analyzer->release(kSongA, Step::duration);
         test::finishBackgroundWork();
-        QCOMPARE(fixture.analyzer->calls(), QStringList{QStringLiteral("duration ") + QString::fromStdString(kSongA)});
+        QCOMPARE(fixture.analyzer->calls(),
+                 QStringList{QStringLiteral("duration ") + QString::fromStdString(kSongA)});
     }
 
     void choosesMusicThroughTheDesktop_data() {
@@ -289,13 +292,13 @@ class MusicHandlingTest : public QObject {
         ImportFixture fixture;
         AppModel& model = fixture.model();
         model.setFitMusic(true);
-        fixture.desktop.openChoices.push_back(chosen ? std::optional<QString>{QStringLiteral("/music/bài hát.mp3")}
-                                                     : std::nullopt);
+        fixture.desktop.openChoices.push_back(
+            chosen ? std::optional<QString>{QStringLiteral("/music/bài hát.mp3")} : std::nullopt);
         QSignalSpy edits(&model, &AppModel::editStateModified);
         model.chooseMusic();
         QCOMPARE(fixture.desktop.calls, QStringList{QStringLiteral("chooseFileToOpen|music|Chọn nhạc nền")});
-        QCOMPARE(model.musicURL(), chosen ? std::optional<std::string>{"file:///music/b%C3%A0i%20h%C3%A1t.mp3"}
-                                          : std::nullopt);
+        QCOMPARE(model.musicURL(),
+                 chosen ? std::optional<std::string>{"file:///music/b%C3%A0i%20h%C3%A1t.mp3"} : std::nullopt);
         QCOMPARE(edits.count(), chosen ? 1 : 0);
         QVERIFY(model.fitMusic());
     }

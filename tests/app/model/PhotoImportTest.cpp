@@ -21,7 +21,8 @@ class PhotoFolder {
   public:
     PhotoFolder() {
         std::filesystem::create_directories(folder());
-        for (const char* name : {"IMG_2.jpg", "img_10.jpg", "IMG_1.JPG"}) test::writeJpeg(folder() / name, 48, 32);
+        for (const char* name : {"IMG_2.jpg", "img_10.jpg", "IMG_1.JPG"})
+            test::writeJpeg(folder() / name, 48, 32);
         test::writeFile(folder() / "notes.txt", "not a photo\n");
         test::writeWav(folder() / "tone.wav", 1.0);
         test::writeJpeg(m_dir / "a.jpg", 40, 30);
@@ -31,11 +32,13 @@ class PhotoFolder {
     std::filesystem::path folder() const { return m_dir / "Photos"; }
     // "Photos" for the folder, other names for the files beside it.
     std::string url(const QString& name) const {
-        return name == QLatin1String("Photos") ? test::urlOf(folder()) : test::urlOf(m_dir / name.toStdString());
+        return name == QLatin1String("Photos") ? test::urlOf(folder())
+                                               : test::urlOf(m_dir / name.toStdString());
     }
     std::vector<std::string> urls(const QStringList& names) const {
         std::vector<std::string> result;
-        for (const auto& name : names) result.push_back(url(name));
+        for (const auto& name : names)
+            result.push_back(url(name));
         return result;
     }
 
@@ -54,7 +57,8 @@ ImageInfo photo(const std::string& name) {
 
 std::vector<ImageInfo> photos(const QStringList& names) {
     std::vector<ImageInfo> result;
-    for (const auto& name : names) result.push_back(photo(name.toStdString()));
+    for (const auto& name : names)
+        result.push_back(photo(name.toStdString()));
     return result;
 }
 
@@ -187,7 +191,8 @@ class PhotoImportTest : public QObject {
         model.insert(photos({"N1", "N2", "N3"}), index == -100 ? std::nullopt : std::optional{index});
 
         QStringList expected = QStringList{"a", "b", "c", "d", "e"}.mid(0, slidesBefore);
-        for (int i = 0; i < 3; ++i) expected.insert(insertedAt + i, QStringLiteral("N%1").arg(i + 1));
+        for (int i = 0; i < 3; ++i)
+            expected.insert(insertedAt + i, QStringLiteral("N%1").arg(i + 1));
         QCOMPARE(namesOf(model.items()), expected);
         QCOMPARE(itemChanges.count(), 1);
         QCOMPARE(edits.count(), 1);
@@ -230,11 +235,12 @@ class PhotoImportTest : public QObject {
             << QStringList{"Photos/tone.wav", "Photos"} << "Photos/tone.wav" << kInNameOrder << "";
         QTest::newRow("only the first audio file is the music")
             << QStringList{"song.mp3", "tune.m4a"} << "song.mp3" << QStringList{} << kNoPhotos;
-        QTest::newRow("only music: no message") << QStringList{"song.mp3"} << "song.mp3" << QStringList{} << "";
-        QTest::newRow("no photo at all") << QStringList{"Photos/notes.txt", "nowhere.jpg"} << "" << QStringList{}
-                                         << kNoPhotos;
-        QTest::newRow("a photo twice") << QStringList{"a.jpg", "a.jpg"} << "" << QStringList{"a.jpg", "a.jpg"}
-                                       << "";
+        QTest::newRow("only music: no message")
+            << QStringList{"song.mp3"} << "song.mp3" << QStringList{} << "";
+        QTest::newRow("no photo at all")
+            << QStringList{"Photos/notes.txt", "nowhere.jpg"} << "" << QStringList{} << kNoPhotos;
+        QTest::newRow("a photo twice")
+            << QStringList{"a.jpg", "a.jpg"} << "" << QStringList{"a.jpg", "a.jpg"} << "";
     }
     void resolvesDroppedFilesAndFolders() {
         QFETCH(QStringList, dropped);
@@ -268,7 +274,8 @@ class PhotoImportTest : public QObject {
         QTest::addColumn<QStringList>("expected");
         QTest::newRow("two unused, in browser order")
             << QStringList{"c", "a"} << QStringList{"c", "a", "b", "d"};
-        QTest::newRow("all used: nothing") << QStringList{"d", "c", "b", "a"} << QStringList{"d", "c", "b", "a"};
+        QTest::newRow("all used: nothing")
+            << QStringList{"d", "c", "b", "a"} << QStringList{"d", "c", "b", "a"};
     }
     void addsTheBrowsersUnusedPhotos() {
         QFETCH(QStringList, onTimeline);

@@ -24,7 +24,8 @@ class FakeMusicAnalyzer final : public MusicAnalyzer {
     struct Answers {
         std::optional<double> duration = 10.0;
         std::optional<std::vector<float>> peaks = std::vector<float>{0.5f, 1.0f};
-        std::optional<slideengine::Waveform::Detail> detail = slideengine::Waveform::Detail{{{1.0f}}, {-1.0}, 44100, 16};
+        std::optional<slideengine::Waveform::Detail> detail =
+            slideengine::Waveform::Detail{{{1.0f}}, {-1.0}, 44100, 16};
     };
 
     void setAnswers(const std::string& url, Answers answers);

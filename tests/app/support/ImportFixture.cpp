@@ -26,13 +26,15 @@ QString nameOf(const std::string& url) {
 
 QStringList namesOf(const std::vector<slideengine::ImageInfo>& images) {
     QStringList names;
-    for (const auto& image : images) names << nameOf(image.url);
+    for (const auto& image : images)
+        names << nameOf(image.url);
     return names;
 }
 
 QStringList namesOf(const std::vector<SlideItem>& items) {
     QStringList names;
-    for (const auto& item : items) names << nameOf(item.info.url);
+    for (const auto& item : items)
+        names << nameOf(item.info.url);
     return names;
 }
 

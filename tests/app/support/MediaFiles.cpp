@@ -54,7 +54,8 @@ void writeWav(const std::filesystem::path& path, double seconds, int sampleRate,
     for (std::uint32_t i = 0; i < frames; ++i) {
         const double value = 0.5 * std::sin(2 * std::numbers::pi * 440.0 * i / sampleRate);
         const auto sample = static_cast<std::int16_t>(std::lround(value * 32767));
-        for (int c = 0; c < channels; ++c) put16(bytes, static_cast<std::uint16_t>(sample));
+        for (int c = 0; c < channels; ++c)
+            put16(bytes, static_cast<std::uint16_t>(sample));
     }
     writeFile(path, bytes);
 }
