@@ -61,7 +61,7 @@ void expectMeasuredAs(AppModel& model, const FakeMusicAnalyzer::Answers& answers
 }
 
 void expectNothingMeasured(AppModel& model) {
-    QCOMPARE(model.musicDuration(), std::optional<double>{});
+    QVERIFY(!model.musicDuration());
     QVERIFY(model.waveform().empty());
     QVERIFY(!model.musicDetail());
 }
