@@ -9,6 +9,7 @@
 #include "tests/app/support/MediaFiles.h"
 #include "tests/app/support/TestPrinters.h"
 #include "tests/support/TempDir.h"
+#include "tests/support/TestAssets.h"
 
 using namespace velmora;
 using velmora::test::FakeMusicAnalyzer;
@@ -82,12 +83,10 @@ class MusicHandlingTest : public QObject {
 
   private slots:
     void measuresAGeneratedMusicFile() {
-        test::TempDir folder;
-        test::writeWav(folder / "tone.wav", 3.0);
         ImportFixture fixture(ImportFixture::Analyzer::engine);
         AppModel& model = fixture.model();
         Arrivals arrivals(model);
-        model.setMusic(test::urlOf(folder / "tone.wav"));
+        model.setMusic(test::testMusicUrl(3.0));
         QTRY_VERIFY_WITH_TIMEOUT(model.musicDetail().has_value(), 30000);
 
         QCOMPARE(arrivals.names(), (QStringList{"length", "waveform", "detail"}));

@@ -6,6 +6,7 @@
 #include "tests/app/support/MediaFiles.h"
 #include "tests/app/support/TestPrinters.h"
 #include "tests/support/TempDir.h"
+#include "tests/support/TestAssets.h"
 
 using namespace velmora;
 using slideengine::ImageInfo;
@@ -24,7 +25,7 @@ class PhotoFolder {
         for (const char* name : {"IMG_2.jpg", "img_10.jpg", "IMG_1.JPG"})
             test::writeJpeg(folder() / name, 48, 32);
         test::writeFile(folder() / "notes.txt", "not a photo\n");
-        test::writeWav(folder() / "tone.wav", 1.0);
+        std::filesystem::copy_file(test::testMusic(1.0), folder() / "tone.wav");
         test::writeJpeg(m_dir / "a.jpg", 40, 30);
         test::writeFile(m_dir / "song.mp3", "");
         test::writeFile(m_dir / "tune.m4a", "");

@@ -1,6 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Small real media files made by the tests, and a way to wait for the model's
-// background work.
+// Small photos made by the tests, and a way to wait for the model's background work.
 #pragma once
 
 #include <filesystem>
@@ -10,8 +9,6 @@ namespace velmora::test {
 
 // A JPEG of one colour.
 void writeJpeg(const std::filesystem::path& path, int width, int height);
-// A 16-bit PCM WAV holding a sine tone at 0.5 of full scale.
-void writeWav(const std::filesystem::path& path, double seconds, int sampleRate = 44100, int channels = 2);
 
 // The file URL of a path.
 std::string urlOf(const std::filesystem::path& path);
