@@ -245,6 +245,42 @@ class MusicHandlingTest : public QObject {
             fixture.analyzer->calls().count(QStringLiteral("duration ") + QString::fromStdString(kSongA)), 2);
     }
 
+    // Undo brings back music that can no longer be read: its removal is taken into the
+    // restored state, so the redo step survives and the person can undo further.
+    void foldsTheRemovalOfUnreadableMusicIntoAnUndoneState() {
+        ImportFixture fixture;
+        AppModel& model = fixture.model();
+        fixture.analyzer->setAnswers(kSongA, answersA());
+        model.setMusic(kSongA);
+        test::finishBackgroundWork();
+        fixture.clock.advance(std::chrono::seconds(1));
+        model.setMusic(std::nullopt);
+        QCOMPARE(model.undoStack().size(), std::size_t{2});
+
+        auto unreadable = answersA();
+        unreadable.duration.reset();
+        fixture.analyzer->setAnswers(kSongA, unreadable);
+        fixture.clock.advance(std::chrono::seconds(1));
+        model.undo();
+        QCOMPARE(model.musicURL(), std::optional<std::string>{kSongA});
+        test::finishBackgroundWork();
+
+        QVERIFY(model.statusMessage().has_value());
+        QCOMPARE(model.musicURL(), std::optional<std::string>{});
+        QCOMPARE(model.undoStack().size(), std::size_t{1});
+        QCOMPARE(model.redoStack().size(), std::size_t{1});
+        QCOMPARE(model.redoStack().back().musicURL, std::optional<std::string>{});
+        model.undo();
+        QVERIFY(model.undoStack().empty());
+        QCOMPARE(model.redoStack().size(), std::size_t{2});
+
+        // Redo does not bring the failed file back: the state it restores is the folded one.
+        model.redo();
+        QCOMPARE(model.musicURL(), std::optional<std::string>{});
+        QCOMPARE(callsFor(*fixture.analyzer, kSongA),
+                 (QStringList{"duration", "peaks", "detail", "duration"}));
+    }
+
     // The decoder never sees anything but a local file.
     void refusesMusicThatIsNotALocalFile_data() {
         QTest::addColumn<QString>("url");
