@@ -66,7 +66,8 @@ std::string writeMusic(const std::filesystem::path& file) {
     const int rate = 44100, frames = rate * 4;
     std::ofstream out(file, std::ios::binary);
     auto put = [&](std::uint32_t v, int bytes) {
-        for (int i = 0; i < bytes; ++i) out.put(static_cast<char>((v >> (8 * i)) & 0xff));
+        for (int i = 0; i < bytes; ++i)
+            out.put(static_cast<char>((v >> (8 * i)) & 0xff));
     };
     out.write("RIFF", 4);
     put(36 + frames * 4, 4);
@@ -112,8 +113,8 @@ se::Project makeProject(const std::filesystem::path& dir) {
 }
 
 struct Playback {
-    int shown = 0;          // frames shown during playback (not the first one, shown by the seek)
-    int expected = 0;       // frames of the playback after the first
+    int shown = 0;    // frames shown during playback (not the first one, shown by the seek)
+    int expected = 0; // frames of the playback after the first
     double worstDriftMs = 0;
     double meanDriftMs = 0;
     double p99DriftMs = 0;
@@ -136,10 +137,12 @@ Playback play(const se::Project& project) {
     player.replaceCurrentItem(item);
     std::atomic<bool> ready{false};
     player.seek(0, [&](bool) { ready = true; }); // the first slide is prepared
-    while (!ready) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    while (!ready)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
     playing = true;
     player.play();
-    while (player.rate() > 0) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    while (player.rate() > 0)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
 
     Playback result;
     std::lock_guard guard(lock);
@@ -152,7 +155,8 @@ Playback play(const se::Project& project) {
     }
     result.meanDriftMs = drifts.empty() ? 0 : sum / static_cast<double>(drifts.size());
     std::vector<double> sorted;
-    for (double d : drifts) sorted.push_back(std::abs(d));
+    for (double d : drifts)
+        sorted.push_back(std::abs(d));
     std::sort(sorted.begin(), sorted.end());
     if (!sorted.empty()) result.p99DriftMs = sorted[std::min(sorted.size() - 1, sorted.size() * 99 / 100)];
     return result;
@@ -169,24 +173,30 @@ void BM_DrawFramesBackToBack(benchmark::State& state) {
     const int frames = static_cast<int>(item->durationSeconds * kFps);
     for (auto _ : state) {
         const auto start = std::chrono::steady_clock::now();
-        for (int k = 0; k < frames; ++k) benchmark::DoNotOptimize(item->video->image(static_cast<double>(k) / kFps));
-        g_drawMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count() / frames;
+        for (int k = 0; k < frames; ++k)
+            benchmark::DoNotOptimize(item->video->image(static_cast<double>(k) / kFps));
+        g_drawMs =
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count() /
+            frames;
     }
     state.counters["ms_per_frame"] = g_drawMs;
 }
 
 void BM_PlayTenSeconds(benchmark::State& state) {
     Playback p;
-    for (auto _ : state) p = play(*g_project);
+    for (auto _ : state)
+        p = play(*g_project);
     const int dropped = p.expected - p.shown;
     state.counters["shown"] = p.shown;
     state.counters["dropped"] = dropped;
     state.counters["worst_drift_ms"] = p.worstDriftMs;
     std::printf("\nplayback at 960x540, %d fps: %d of %d frames shown on time, %d dropped; "
-                "drift between the audio clock and the frame shown: worst %.2f ms, 99th percentile %.2f ms, mean %.2f ms\n",
+                "drift between the audio clock and the frame shown: worst %.2f ms, 99th percentile %.2f ms, "
+                "mean %.2f ms\n",
                 kFps, p.shown, p.expected, dropped, p.worstDriftMs, p.p99DriftMs, p.meanDriftMs);
-    std::printf("baseline: drawing a frame takes %.2f ms back to back = %.2f x the %.1f ms a frame may take\n\n",
-                g_drawMs, g_drawMs / (1000.0 / kFps), 1000.0 / kFps);
+    std::printf(
+        "baseline: drawing a frame takes %.2f ms back to back = %.2f x the %.1f ms a frame may take\n\n",
+        g_drawMs, g_drawMs / (1000.0 / kFps), 1000.0 / kFps);
 }
 
 BENCHMARK(BM_DrawFramesBackToBack)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();

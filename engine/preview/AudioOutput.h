@@ -11,7 +11,7 @@
 namespace slideengine {
 
 class AudioOutput {
-public:
+  public:
     static constexpr int sampleRate = 48000;
     static constexpr int channelCount = 2;
 

@@ -9,7 +9,7 @@
 namespace slideengine {
 
 class AudioSource {
-public:
+  public:
     virtual ~AudioSource() = default;
     // Moves reading to a frame of the item's timeline (48 kHz frames).
     virtual void seek(std::int64_t frame) = 0;

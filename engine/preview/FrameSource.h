@@ -8,7 +8,7 @@
 namespace slideengine {
 
 class FrameSource {
-public:
+  public:
     virtual ~FrameSource() = default;
 
     virtual int width() const = 0;

@@ -18,7 +18,9 @@ double steadySeconds() {
 
 } // namespace
 
-NullAudioOutput::~NullAudioOutput() { stop(); }
+NullAudioOutput::~NullAudioOutput() {
+    stop();
+}
 
 bool NullAudioOutput::start(Pull pull) {
     stop();
@@ -56,7 +58,8 @@ void NullAudioOutput::run(Pull pull, std::uint64_t session) {
     while (m_session == session && !m_ended) {
         // Keep one period ahead of what has been "heard", as a device's buffer does.
         const double elapsed = steadySeconds() - m_startedAt;
-        const double due = static_cast<double>(m_pulled - static_cast<std::int64_t>(periodFrames)) / sampleRate;
+        const double due =
+            static_cast<double>(m_pulled - static_cast<std::int64_t>(periodFrames)) / sampleRate;
         if (elapsed < due) {
             m_wake.wait_for(lock, std::chrono::duration<double>(due - elapsed));
             continue;

@@ -14,7 +14,7 @@
 namespace slideengine {
 
 class NullAudioOutput final : public AudioOutput {
-public:
+  public:
     // Frames pulled at a time, as a device's period (10 ms).
     static constexpr std::size_t periodFrames = 480;
 
@@ -26,16 +26,16 @@ public:
     // Exact: the frames pulled so far, but never more than real time allows.
     std::int64_t playedFrames() const override;
 
-private:
+  private:
     void run(Pull pull, std::uint64_t session);
 
     mutable std::mutex m_lock;
     std::condition_variable m_wake;
-    std::uint64_t m_session = 0;   // guarded by m_lock; a stop() or start() ends the old session
-    double m_startedAt = 0;        // guarded by m_lock; monotonic seconds of start()
-    std::int64_t m_pulled = 0;     // guarded by m_lock
-    bool m_ended = false;          // guarded by m_lock: the pull ran dry
-    std::thread m_thread;          // touched only by start(), stop() and the destructor
+    std::uint64_t m_session = 0; // guarded by m_lock; a stop() or start() ends the old session
+    double m_startedAt = 0;      // guarded by m_lock; monotonic seconds of start()
+    std::int64_t m_pulled = 0;   // guarded by m_lock
+    bool m_ended = false;        // guarded by m_lock: the pull ran dry
+    std::thread m_thread;        // touched only by start(), stop() and the destructor
 };
 
 } // namespace slideengine

@@ -32,7 +32,8 @@ double PlaybackClock::time(double nowSeconds, double audioPlayedSeconds) {
         // Outputs report their position in steps of a period; run on between
         // steps, but not before the first sound has been played.
         const double extrapolated =
-            m_lastAudio > 0 ? std::clamp(nowSeconds - m_lastAudioSeenAt, 0.0, maxAudioExtrapolationSeconds) : 0.0;
+            m_lastAudio > 0 ? std::clamp(nowSeconds - m_lastAudioSeenAt, 0.0, maxAudioExtrapolationSeconds)
+                            : 0.0;
         t = m_position + m_lastAudio + extrapolated;
     } else {
         t = m_position + std::max(nowSeconds - m_anchorSeconds, 0.0);

@@ -8,7 +8,7 @@
 namespace slideengine {
 
 class PlaybackClock {
-public:
+  public:
     // Between two updates of the audio position the clock runs on the
     // monotonic time for at most this long, then waits for the audio.
     static constexpr double maxAudioExtrapolationSeconds = 0.04;
@@ -28,14 +28,14 @@ public:
     // result never goes backwards.
     double time(double nowSeconds, double audioPlayedSeconds = 0);
 
-private:
+  private:
     double m_position = 0;      // item time at the anchor
     double m_anchorSeconds = 0; // monotonic time of run()
     bool m_running = false;
     bool m_followsAudio = false;
-    double m_lastAudio = 0;     // latest audio position seen
+    double m_lastAudio = 0; // latest audio position seen
     double m_lastAudioSeenAt = 0;
-    double m_lastTime = 0;      // latest result, to stay monotonic
+    double m_lastTime = 0; // latest result, to stay monotonic
 };
 
 } // namespace slideengine

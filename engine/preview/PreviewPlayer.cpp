@@ -150,7 +150,8 @@ void PreviewPlayer::seek(double seconds, std::function<void(bool)> completion) {
     wake();
 }
 
-PreviewPlayer::ObserverToken PreviewPlayer::addPeriodicTimeObserver(double intervalSeconds, TimeObserver observer) {
+PreviewPlayer::ObserverToken PreviewPlayer::addPeriodicTimeObserver(double intervalSeconds,
+                                                                    TimeObserver observer) {
     std::lock_guard lock(m_mutex);
     const double interval = intervalSeconds > 0 ? intervalSeconds : defaultObserverIntervalSeconds;
     const ObserverToken token = m_nextToken++;
@@ -182,7 +183,8 @@ void PreviewPlayer::run() {
         const double deadline = step(calls);
         if (!calls.empty()) {
             lock.unlock();
-            for (auto& call : calls) call();
+            for (auto& call : calls)
+                call();
             lock.lock();
             continue; // the callbacks may have changed the state
         }
@@ -197,7 +199,8 @@ void PreviewPlayer::run() {
 }
 
 double PreviewPlayer::step(Calls& calls) {
-    calls.insert(calls.end(), std::make_move_iterator(m_deferred.begin()), std::make_move_iterator(m_deferred.end()));
+    calls.insert(calls.end(), std::make_move_iterator(m_deferred.begin()),
+                 std::make_move_iterator(m_deferred.end()));
     m_deferred.clear();
     m_wakeRequested = false;
 
@@ -234,7 +237,8 @@ double PreviewPlayer::step(Calls& calls) {
         const std::int64_t index = frameIndexAt(t);
         if (m_playing) {
             // A frame whose time has passed is dropped to keep up.
-            while (!m_ready.empty() && m_ready.front().frameIndex < index) m_ready.pop_front();
+            while (!m_ready.empty() && m_ready.front().frameIndex < index)
+                m_ready.pop_front();
             if (!m_ready.empty() && m_ready.front().frameIndex == index) {
                 show(m_ready.front().result, calls);
                 m_ready.pop_front();
@@ -337,7 +341,8 @@ void PreviewPlayer::dropRequests() {
 void PreviewPlayer::finishSeek(bool finished) {
     if (!m_pendingSeek) return;
     if (m_pendingSeek->completion)
-        m_deferred.push_back([completion = std::move(m_pendingSeek->completion), finished] { completion(finished); });
+        m_deferred.push_back(
+            [completion = std::move(m_pendingSeek->completion), finished] { completion(finished); });
     m_pendingSeek.reset();
     m_wakeRequested = true;
 }

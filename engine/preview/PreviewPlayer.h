@@ -42,7 +42,7 @@ struct DisplayFrame {
 };
 
 class PreviewPlayer {
-public:
+  public:
     struct Options {
         std::shared_ptr<AudioOutput> audioOutput; // none: always silent
         std::shared_ptr<TimeSource> timeSource;   // none: the steady clock
@@ -86,7 +86,7 @@ public:
     void setFrameHandler(FrameHandler handler);
     DisplayFrame currentFrame() const;
 
-private:
+  private:
     struct Observer {
         double intervalSeconds;
         TimeObserver callback;
@@ -125,15 +125,15 @@ private:
     std::shared_ptr<const PlayerItem> m_item;
     mutable PlaybackClock m_clock;
     bool m_playing = false;
-    bool m_audioActive = false;      // the output accepted the current run
-    std::uint64_t m_serial = 0;      // of the latest request; older results are stale
+    bool m_audioActive = false; // the output accepted the current run
+    std::uint64_t m_serial = 0; // of the latest request; older results are stale
     bool m_inFlight = false;
     bool m_inFlightExact = false;
     std::optional<Arrived> m_arrived; // the latest request's result, not yet handled
     std::deque<Arrived> m_ready;      // drawn playback frames waiting for their time, in order
     std::int64_t m_lastIndex = 0;     // the newest frame shown or asked for
     std::optional<PendingSeek> m_pendingSeek;
-    Calls m_deferred;                 // completions to run on the player's thread
+    Calls m_deferred; // completions to run on the player's thread
     std::map<ObserverToken, Observer> m_observers;
     ObserverToken m_nextToken = 1;
     FrameHandler m_frameHandler;

@@ -15,7 +15,8 @@ namespace {
 // What a frame that cannot be drawn shows: opaque black.
 Image8 blackImage(int width, int height) {
     Image8 out(std::max(width, 0), std::max(height, 0));
-    for (size_t i = 3; i < out.pixels.size(); i += 4) out.pixels[i] = 255;
+    for (size_t i = 3; i < out.pixels.size(); i += 4)
+        out.pixels[i] = 255;
     return out;
 }
 
@@ -41,7 +42,9 @@ void SlideshowCompositor::startRequest(FrameRequest request) {
     m_queueReady.notify_one();
 }
 
-void SlideshowCompositor::cancelAllPendingVideoCompositionRequests() { m_generation.fetch_add(1); }
+void SlideshowCompositor::cancelAllPendingVideoCompositionRequests() {
+    m_generation.fetch_add(1);
+}
 
 double SlideshowCompositor::drawTime(double compositionSeconds, double totalSeconds) {
     const double s = std::isnan(compositionSeconds) ? 0.0 : compositionSeconds;

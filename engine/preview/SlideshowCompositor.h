@@ -35,7 +35,7 @@ struct FrameRequest {
 };
 
 class SlideshowCompositor {
-public:
+  public:
     static constexpr const char* queueLabel = "velmora.preview.compositor";
 
     SlideshowCompositor();
@@ -59,7 +59,7 @@ public:
     // before 0; a time that is not a number counts as 0.
     static double drawTime(double compositionSeconds, double totalSeconds);
 
-private:
+  private:
     struct Queued {
         FrameRequest request;
         std::int64_t generation;

@@ -22,11 +22,10 @@ namespace {
 // The preview's renderer, drawn by the compositor's worker and, for a poster,
 // by whoever asks; the lock keeps the two apart.
 class RendererFrameSource final : public FrameSource {
-public:
+  public:
     explicit RendererFrameSource(Project project)
         : m_width(static_cast<int>(project.settings.width)),
-          m_height(static_cast<int>(project.settings.height)),
-          m_renderer(std::move(project)) {}
+          m_height(static_cast<int>(project.settings.height)), m_renderer(std::move(project)) {}
 
     int width() const override { return m_width; }
     int height() const override { return m_height; }
@@ -39,7 +38,7 @@ public:
         return out;
     }
 
-private:
+  private:
     const int m_width;
     const int m_height;
     std::mutex m_lock;
@@ -48,7 +47,7 @@ private:
 
 // The composed music as 16-bit samples for the audio output.
 class ComposedMusicSource final : public AudioSource {
-public:
+  public:
     ComposedMusicSource(const MusicComposer::Result& music, MediaTime length) : m_source(music, length) {}
 
     void seek(std::int64_t frame) override { m_source.seek(frame); }
@@ -71,11 +70,12 @@ public:
             return frames;
         }
         for (std::size_t i = 0; i < got * AudioOutput::channelCount; ++i)
-            interleaved[i] = static_cast<std::int16_t>(std::lrint(std::clamp(m_scratch[i], -1.0f, 1.0f) * 32767.0f));
+            interleaved[i] =
+                static_cast<std::int16_t>(std::lrint(std::clamp(m_scratch[i], -1.0f, 1.0f) * 32767.0f));
         return got;
     }
 
-private:
+  private:
     ComposedAudioSource m_source;
     std::vector<float> m_scratch;
     bool m_failed = false;
@@ -113,7 +113,8 @@ RenderSettings SlideshowPreview::scaled(const RenderSettings& settings, int maxD
     const double factor = static_cast<double>(maxDimension) / static_cast<double>(longSide);
     // Even sides for 4:2:0 frames; 2 is the smallest even side there is.
     auto side = [factor](std::int64_t v) {
-        return std::max<std::int64_t>(static_cast<std::int64_t>(factor * static_cast<double>(v)) & ~std::int64_t{1}, 2);
+        return std::max<std::int64_t>(
+            static_cast<std::int64_t>(factor * static_cast<double>(v)) & ~std::int64_t{1}, 2);
     };
     out.width = side(settings.width);
     out.height = side(settings.height);

@@ -14,7 +14,7 @@
 namespace slideengine {
 
 class SlideshowPreview {
-public:
+  public:
     // Builds the item for a project with the settings scaled to maxDimension.
     // Blocks while it probes the music file: call it off the user interface's
     // thread. Throws SlideEngineError::noImages for a project without slides,

@@ -18,8 +18,8 @@ void SteadyTimeSource::waitUntil(std::condition_variable& cv, std::unique_lock<s
         cv.wait(lock);
         return;
     }
-    const auto deadline = steady_clock::time_point(
-        duration_cast<steady_clock::duration>(duration<double>(deadlineSeconds)));
+    const auto deadline =
+        steady_clock::time_point(duration_cast<steady_clock::duration>(duration<double>(deadlineSeconds)));
     cv.wait_until(lock, deadline);
 }
 

@@ -9,7 +9,7 @@
 namespace slideengine {
 
 class TimeSource {
-public:
+  public:
     virtual ~TimeSource() = default;
     virtual double nowSeconds() const = 0;
     // Waits on cv (whose mutex lock holds) until notified, until nowSeconds()
@@ -20,7 +20,7 @@ public:
 
 // std::chrono::steady_clock.
 class SteadyTimeSource final : public TimeSource {
-public:
+  public:
     double nowSeconds() const override;
     void waitUntil(std::condition_variable& cv, std::unique_lock<std::mutex>& lock,
                    double deadlineSeconds) override;

@@ -18,7 +18,7 @@ namespace {
 // The first audio stream of a file decoded to interleaved signed 16-bit PCM at
 // a chosen rate and channel count, handed over one decoded buffer at a time.
 class PcmReader {
-public:
+  public:
     PcmReader(const std::string& url) : m_url(url) {
         const std::filesystem::path path = media::pathFromUrl(url);
         m_where = path.string();
@@ -62,21 +62,23 @@ public:
         convert(nullptr, 0, channels, sink);
     }
 
-private:
+  private:
     void openDecoder(int rate, int channels) {
         const AVCodecParameters& par = parameters();
         const AVCodec* codec = avcodec_find_decoder(par.codec_id);
         if (!codec) ff::fail("avcodec_find_decoder", m_where, "no decoder for this audio");
         m_codec.reset(avcodec_alloc_context3(codec));
         if (!m_codec) ff::fail("avcodec_alloc_context3", m_where, "out of memory");
-        ff::check(avcodec_parameters_to_context(m_codec.get(), &par), "avcodec_parameters_to_context", m_where);
+        ff::check(avcodec_parameters_to_context(m_codec.get(), &par), "avcodec_parameters_to_context",
+                  m_where);
         ff::check(avcodec_open2(m_codec.get(), codec, nullptr), "avcodec_open2", m_where);
 
         AVChannelLayout inLayout{};
         if (m_codec->ch_layout.order == AV_CHANNEL_ORDER_UNSPEC || m_codec->ch_layout.nb_channels <= 0)
             av_channel_layout_default(&inLayout, std::max(m_codec->ch_layout.nb_channels, 1));
         else
-            ff::check(av_channel_layout_copy(&inLayout, &m_codec->ch_layout), "av_channel_layout_copy", m_where);
+            ff::check(av_channel_layout_copy(&inLayout, &m_codec->ch_layout), "av_channel_layout_copy",
+                      m_where);
         AVChannelLayout outLayout{};
         av_channel_layout_default(&outLayout, channels);
         SwrContext* raw = nullptr;
@@ -97,20 +99,21 @@ private:
             ff::check(rc, "avcodec_receive_frame", m_where);
             if (isCancelled && isCancelled()) throw SlideEngineError::cancelled();
             if (frame->nb_samples > 0)
-                convert(const_cast<const std::uint8_t**>(frame->extended_data), frame->nb_samples, channels, sink);
+                convert(const_cast<const std::uint8_t**>(frame->extended_data), frame->nb_samples, channels,
+                        sink);
             av_frame_unref(frame);
         }
     }
 
-    template <typename Sink>
-    void convert(const std::uint8_t** data, int samples, int channels, Sink& sink) {
+    template <typename Sink> void convert(const std::uint8_t** data, int samples, int channels, Sink& sink) {
         const int capacity = swr_get_out_samples(m_swr.get(), samples);
         if (capacity <= 0) return;
         // One scratch area per call, grown when too small, never shrunk.
         const auto needed = static_cast<size_t>(capacity) * channels;
         if (m_scratch.size() < needed) m_scratch.resize(needed);
         std::uint8_t* out = reinterpret_cast<std::uint8_t*>(m_scratch.data());
-        const int frames = ff::check(swr_convert(m_swr.get(), &out, capacity, data, samples), "swr_convert", m_where);
+        const int frames =
+            ff::check(swr_convert(m_swr.get(), &out, capacity, data, samples), "swr_convert", m_where);
         if (frames > 0) sink(m_scratch.data(), static_cast<std::int64_t>(frames));
     }
 
@@ -150,16 +153,19 @@ std::vector<float> Waveform::peaks(const std::string& url, std::int64_t count) {
     });
     const float peak = *std::max_element(bins.begin(), bins.end());
     const float divisor = peak > 0.001f ? peak : 0.001f;
-    for (float& b : bins) b /= divisor;
+    for (float& b : bins)
+        b /= divisor;
     return bins;
 }
 
-Waveform::Detail Waveform::detail(const std::string& url, std::int64_t count, const std::function<bool()>& isCancelled) {
+Waveform::Detail Waveform::detail(const std::string& url, std::int64_t count,
+                                  const std::function<bool()>& isCancelled) {
     PcmReader reader(url);
     const AVCodecParameters& par = reader.parameters();
     const double fileRate = par.sample_rate;
     const int fileChannels = par.ch_layout.nb_channels;
-    const std::int64_t bitDepth = par.bits_per_raw_sample > 0 ? par.bits_per_raw_sample : par.bits_per_coded_sample;
+    const std::int64_t bitDepth =
+        par.bits_per_raw_sample > 0 ? par.bits_per_raw_sample : par.bits_per_coded_sample;
     const double d = requirePositiveDuration(reader, url);
     if (!(fileRate > 0)) throw SlideEngineError::noAudioTrack(url);
 
@@ -194,7 +200,8 @@ Waveform::Detail Waveform::detail(const std::string& url, std::int64_t count, co
     for (const auto& list : peaks) {
         std::vector<float>& out = detail.channels.emplace_back();
         out.reserve(list.size());
-        for (std::int32_t v : list) out.push_back(static_cast<float>(v / divisor));
+        for (std::int32_t v : list)
+            out.push_back(static_cast<float>(v / divisor));
     }
     detail.sampleRate = fileRate;
     detail.bitDepth = bitDepth;

@@ -13,7 +13,7 @@
 namespace slideengine {
 
 class Waveform {
-public:
+  public:
     struct Detail {
         std::vector<std::vector<float>> channels; // 1 or 2 envelopes, each of the asked bin count, 0 ... 1
         std::vector<double> peakDB;               // per channel, loudest sample in dBFS (at most 0)
@@ -34,7 +34,8 @@ public:
     // every decoded buffer; when it says yes, reading stops with
     // SlideEngineError::cancelled. Other failures as peaks, and noAudioTrack
     // when the sample rate is not above 0.
-    static Detail detail(const std::string& url, std::int64_t count, const std::function<bool()>& isCancelled = {});
+    static Detail detail(const std::string& url, std::int64_t count,
+                         const std::function<bool()>& isCancelled = {});
 };
 
 } // namespace slideengine

@@ -21,7 +21,8 @@
 namespace velmora::test {
 
 // Polls until the predicate holds; false after the limit (a hang, not a timing test).
-inline bool waitFor(const std::function<bool()>& predicate, std::chrono::seconds limit = std::chrono::seconds(20)) {
+inline bool waitFor(const std::function<bool()>& predicate,
+                    std::chrono::seconds limit = std::chrono::seconds(20)) {
     const auto deadline = std::chrono::steady_clock::now() + limit;
     while (!predicate()) {
         if (std::chrono::steady_clock::now() > deadline) return false;
@@ -31,7 +32,7 @@ inline bool waitFor(const std::function<bool()>& predicate, std::chrono::seconds
 }
 
 class FakeFrameSource final : public slideengine::FrameSource {
-public:
+  public:
     FakeFrameSource(int width, int height, double totalSeconds)
         : m_width(width), m_height(height), m_total(totalSeconds) {}
 
@@ -74,7 +75,7 @@ public:
         return m_drawn;
     }
 
-private:
+  private:
     const int m_width, m_height;
     const double m_total;
     mutable std::mutex m_lock;
@@ -85,21 +86,22 @@ private:
 };
 
 class ManualTimeSource final : public slideengine::TimeSource {
-public:
+  public:
     double nowSeconds() const override { return m_now.load(); }
-    void waitUntil(std::condition_variable& cv, std::unique_lock<std::mutex>& lock, double deadlineSeconds) override {
+    void waitUntil(std::condition_variable& cv, std::unique_lock<std::mutex>& lock,
+                   double deadlineSeconds) override {
         if (nowSeconds() >= deadlineSeconds) return;
         cv.wait_for(lock, std::chrono::milliseconds(1)); // the waiter re-checks the time
     }
     void set(double seconds) { m_now.store(seconds); }
     void advance(double seconds) { m_now.store(m_now.load() + seconds); }
 
-private:
+  private:
     std::atomic<double> m_now{1000.0};
 };
 
 class FakeAudioOutput final : public slideengine::AudioOutput {
-public:
+  public:
     explicit FakeAudioOutput(bool hasDevice) : m_hasDevice(hasDevice) {}
     bool start(Pull pull) override {
         std::lock_guard lock(m_lock);
@@ -133,7 +135,7 @@ public:
         }
     }
 
-private:
+  private:
     const bool m_hasDevice;
     mutable std::mutex m_lock;
     Pull m_pull;
@@ -143,7 +145,7 @@ private:
 
 // A constant tone value for a number of 48 kHz frames, then nothing.
 class FakeAudioSource final : public slideengine::AudioSource {
-public:
+  public:
     FakeAudioSource(std::int64_t frames, std::int16_t value) : m_frames(frames), m_value(value) {}
     void seek(std::int64_t frame) override { m_position = frame; }
     size_t read(std::int16_t* out, size_t frames) override {
@@ -153,7 +155,7 @@ public:
         return n;
     }
 
-private:
+  private:
     const std::int64_t m_frames;
     const std::int16_t m_value;
     std::int64_t m_position = 0;

@@ -25,8 +25,9 @@ constexpr double kFrame = 1.0 / kFps;
 
 // A player on a hand-moved clock, recording what it shows and reports.
 class PlayerFixture : public ::testing::Test {
-protected:
-    void build(std::shared_ptr<AudioOutput> output = nullptr, double totalSeconds = 2.0, bool withMusic = false) {
+  protected:
+    void build(std::shared_ptr<AudioOutput> output = nullptr, double totalSeconds = 2.0,
+               bool withMusic = false) {
         source = std::make_shared<FakeFrameSource>(16, 9, totalSeconds);
         auto item = std::make_shared<PlayerItem>();
         item->video = source;
@@ -58,7 +59,8 @@ protected:
         if (firstIndex < 0) firstIndex = frameOf(lastShown().seconds) + 1;
         for (std::int64_t k = firstIndex; k <= lastIndex; ++k) {
             clock->set(start + k * kFrame - startItemSeconds);
-            ASSERT_TRUE(waitForShown([k](const DisplayFrame& f) { return frameOf(f.seconds) == k; })) << "frame " << k;
+            ASSERT_TRUE(waitForShown([k](const DisplayFrame& f) { return frameOf(f.seconds) == k; }))
+                << "frame " << k;
         }
     }
     DisplayFrame lastShown() {
@@ -89,9 +91,14 @@ protected:
 
 TEST_F(PlayerFixture, SeeksAreExactAndClampedToTheItem) {
     build(nullptr, 10.0);
-    struct Case { double requested; double shownAt; double playhead; };
+    struct Case {
+        double requested;
+        double shownAt;
+        double playhead;
+    };
     const double nan = std::numeric_limits<double>::quiet_NaN();
-    const Case cases[] = {{7.3, 7.3, 7.3}, {0.01, 0.01, 0.01}, {-2.0, 0.0, 0.0}, {nan, 0.0, 0.0}, {12.0, 9.999, 10.0}};
+    const Case cases[] = {
+        {7.3, 7.3, 7.3}, {0.01, 0.01, 0.01}, {-2.0, 0.0, 0.0}, {nan, 0.0, 0.0}, {12.0, 9.999, 10.0}};
     for (const auto& c : cases) {
         SCOPED_TRACE(::testing::Message() << "seek to " << c.requested);
         std::atomic<int> finished{-1};
@@ -125,7 +132,11 @@ TEST_F(PlayerFixture, ANewerSeekCancelsTheOlderOneBeforeItIsDrawn) {
 // With no music, or with music but no device, the player keeps time alone and
 // plays to the end without complaint.
 TEST_F(PlayerFixture, WithoutSoundItRunsOnTheMonotonicClockToTheEnd) {
-    struct Case { const char* name; std::shared_ptr<AudioOutput> output; bool withMusic; };
+    struct Case {
+        const char* name;
+        std::shared_ptr<AudioOutput> output;
+        bool withMusic;
+    };
     const Case cases[] = {
         {"no output", nullptr, true},
         {"no device", std::make_shared<FakeAudioOutput>(false), true},
@@ -141,7 +152,8 @@ TEST_F(PlayerFixture, WithoutSoundItRunsOnTheMonotonicClockToTheEnd) {
         EXPECT_EQ(player->rate(), 1.0);
         playFramesTo(29);
         const auto frames = shownFrames();
-        for (size_t i = 0; i < frames.size(); ++i) EXPECT_EQ(frameOf(frames[i].seconds), static_cast<std::int64_t>(i));
+        for (size_t i = 0; i < frames.size(); ++i)
+            EXPECT_EQ(frameOf(frames[i].seconds), static_cast<std::int64_t>(i));
         clock->set(start + 1.5);
         ASSERT_TRUE(waitFor([&] {
             const auto t = reportedTimes();
@@ -172,7 +184,8 @@ TEST_F(PlayerFixture, WhileMusicPlaysThePictureFollowsTheAudioOutput) {
     ASSERT_TRUE(waitForShown([](const DisplayFrame& f) { return frameOf(f.seconds) == 37; }));
     output->setPlayedSeconds(0.5);
     ASSERT_TRUE(waitForShown([](const DisplayFrame& f) { return frameOf(f.seconds) == 45; }));
-    for (const auto& f : shownFrames()) EXPECT_LE(f.seconds, 1.5 + 1e-9) << "no frame ahead of the sound";
+    for (const auto& f : shownFrames())
+        EXPECT_LE(f.seconds, 1.5 + 1e-9) << "no frame ahead of the sound";
 }
 
 TEST_F(PlayerFixture, TheSoundRunsFromThePlayheadToTheEndWithSilenceAfterTheMusic) {
@@ -193,13 +206,14 @@ TEST_F(PlayerFixture, LateFramesAreDroppedNotQueued) {
     source->setBlocked(true);
     player->play();
     ASSERT_TRUE(source->waitForStarted(2)); // frame 1 is being drawn ahead
-    clock->set(start + 10.6 * kFrame); // the renderer stalls for ten frames
+    clock->set(start + 10.6 * kFrame);      // the renderer stalls for ten frames
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
     source->setBlocked(false);
     ASSERT_TRUE(source->waitForStarted(3));
     playFramesTo(14, 11);
     std::vector<std::int64_t> indices;
-    for (const auto& f : shownFrames()) indices.push_back(frameOf(f.seconds));
+    for (const auto& f : shownFrames())
+        indices.push_back(frameOf(f.seconds));
     EXPECT_EQ(indices, (std::vector<std::int64_t>{0, 11, 12, 13, 14}))
         << "frame 1 came too late and frames 2 to 10 were never asked for";
 }

@@ -38,19 +38,24 @@ struct Results {
 FrameResult drawOnce(SlideshowCompositor& compositor, std::shared_ptr<FrameSource> source, double seconds) {
     std::promise<FrameResult> promise;
     auto future = promise.get_future();
-    compositor.startRequest({std::move(source), seconds, [&promise](FrameResult r) { promise.set_value(std::move(r)); }});
+    compositor.startRequest(
+        {std::move(source), seconds, [&promise](FrameResult r) { promise.set_value(std::move(r)); }});
     return future.get();
 }
 
 } // namespace
 
 TEST(SlideshowCompositor, DrawsNoLaterThanOneMillisecondBeforeTheEnd) {
-    struct Case { double total; double requested; double drawn; };
+    struct Case {
+        double total;
+        double requested;
+        double drawn;
+    };
     const double nan = std::numeric_limits<double>::quiet_NaN();
     const double inf = std::numeric_limits<double>::infinity();
     const Case cases[] = {
-        {10.0, 2.5, 2.5},    {10.0, 10.0, 9.999}, {10.0, 12.0, 9.999}, {10.0, inf, 9.999},
-        {10.0, -1.0, 0.0},   {10.0, nan, 0.0},    {0.0, 3.0, 0.0},     {0.0005, 0.0004, 0.0},
+        {10.0, 2.5, 2.5},  {10.0, 10.0, 9.999}, {10.0, 12.0, 9.999}, {10.0, inf, 9.999},
+        {10.0, -1.0, 0.0}, {10.0, nan, 0.0},    {0.0, 3.0, 0.0},     {0.0005, 0.0004, 0.0},
     };
     SlideshowCompositor compositor;
     for (const auto& c : cases) {

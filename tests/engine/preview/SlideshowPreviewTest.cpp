@@ -24,15 +24,17 @@ using slideengine::RenderSettings;
 using slideengine::SlideshowPreview;
 
 TEST(SlideshowPreview, ScaledFitsTheLongSideAndKeepsSidesEvenAndAtLeastTwo) {
-    struct Case { std::int64_t width, height; int maxDimension; std::int64_t expectedWidth, expectedHeight; };
+    struct Case {
+        std::int64_t width, height;
+        int maxDimension;
+        std::int64_t expectedWidth, expectedHeight;
+    };
     const Case cases[] = {
-        {1920, 1080, 960, 960, 540},
-        {1080, 1920, 960, 540, 960},
-        {1080, 1350, 960, 768, 960},
-        {1280, 720, 1280, 1280, 720}, // fits already
-        {1001, 500, 2000, 1001, 500}, // fits already: the odd width is kept
-        {1000, 999, 500, 500, 498},   // 499.5 truncated, then made even
-        {4000, 2, 960, 960, 2},       // would have been 0 high
+        {1920, 1080, 960, 960, 540},  {1080, 1920, 960, 540, 960},
+        {1080, 1350, 960, 768, 960},  {1280, 720, 1280, 1280, 720}, // fits already
+        {1001, 500, 2000, 1001, 500},                               // fits already: the odd width is kept
+        {1000, 999, 500, 500, 498},                                 // 499.5 truncated, then made even
+        {4000, 2, 960, 960, 2},                                     // would have been 0 high
         {3, 5000, 960, 2, 960},
     };
     for (const auto& c : cases) {
@@ -62,7 +64,8 @@ using slideengine::test::writePhoto;
 
 bool isBlack(const Image8& image) {
     for (size_t i = 0; i < image.pixels.size(); i += 4)
-        if (image.pixels[i] != 0 || image.pixels[i + 1] != 0 || image.pixels[i + 2] != 0 || image.pixels[i + 3] != 255)
+        if (image.pixels[i] != 0 || image.pixels[i + 1] != 0 || image.pixels[i + 2] != 0 ||
+            image.pixels[i + 3] != 255)
             return false;
     return true;
 }
@@ -78,7 +81,7 @@ SlideEngineError::Kind errorOf(const std::function<void()>& build) {
 }
 
 class PreviewItem : public ::testing::Test {
-protected:
+  protected:
     std::string photo(const std::string& name, std::uint8_t r, std::uint8_t g, std::uint8_t b) {
         return writePhoto(dir / name, slideengine::test::makeSolidPhoto(320, 180, r, g, b));
     }
@@ -95,12 +98,14 @@ TEST_F(PreviewItem, ABuildFailsWithoutSlidesAndWithMusicThatHasNoSound) {
     Project silent = makeProject(1920, 1080, {makeSlide(red, 2)});
     silent.music = MusicTrack{};
     silent.music->url = velmora::test::writeSilentVideo(dir / "silent.mp4");
-    EXPECT_EQ(errorOf([&] { SlideshowPreview::makePlayerItem(silent, 960); }), SlideEngineError::Kind::noAudioTrack);
+    EXPECT_EQ(errorOf([&] { SlideshowPreview::makePlayerItem(silent, 960); }),
+              SlideEngineError::Kind::noAudioTrack);
 }
 
 TEST_F(PreviewItem, TheItemIsTheScaledProjectWithItsLengthAndItsComposedMusic) {
     const std::string red = photo("red.png", 200, 40, 40);
-    Project project = makeProject(1920, 1080, {makeSlide(red, 2), makeSlide(red, 2), makeSlide(red, 2)}, 0, 0, 25);
+    Project project =
+        makeProject(1920, 1080, {makeSlide(red, 2), makeSlide(red, 2), makeSlide(red, 2)}, 0, 0, 25);
     const auto silentItem = SlideshowPreview::makePlayerItem(project, 960);
     EXPECT_EQ(silentItem->width(), 960);
     EXPECT_EQ(silentItem->height(), 540);
@@ -120,7 +125,8 @@ TEST_F(PreviewItem, TheItemIsTheScaledProjectWithItsLengthAndItsComposedMusic) {
         SCOPED_TRACE(::testing::Message() << "at " << at);
         item->music->seek(static_cast<std::int64_t>(at * 48000));
         ASSERT_EQ(item->music->read(samples.data(), 4800), 4800u);
-        for (std::int16_t s : samples) ASSERT_NEAR(s, 16384, 1);
+        for (std::int16_t s : samples)
+            ASSERT_NEAR(s, 16384, 1);
     }
     item->music->seek(static_cast<std::int64_t>(5.95 * 48000));
     EXPECT_EQ(item->music->read(samples.data(), 4800), 2400u) << "the music ends with the item";
@@ -130,10 +136,10 @@ TEST_F(PreviewItem, ASeekShowsExactlyWhatTheRendererDrawsAtThePreviewSize) {
     const std::string a = writePhoto(dir / "a.png", slideengine::test::makePatternPhoto(640, 360));
     const std::string b = writePhoto(dir / "b.png", slideengine::test::makePatternPhoto(360, 640));
     const TransitionSpec dissolve{TransitionKind::dissolve, 1.0, 0};
-    const Project project = makeProject(1920, 1080,
-                                        {makeSlide(a, 3, LayoutMode::fill, MotionKind::none(), dissolve),
-                                         makeSlide(b, 3, LayoutMode::fitBlurredBackground, MotionKind::none(), dissolve),
-                                         makeSlide(a, 3)});
+    const Project project = makeProject(
+        1920, 1080,
+        {makeSlide(a, 3, LayoutMode::fill, MotionKind::none(), dissolve),
+         makeSlide(b, 3, LayoutMode::fitBlurredBackground, MotionKind::none(), dissolve), makeSlide(a, 3)});
     const double at = 7.3;
 
     Project scaledProject = project;
@@ -155,13 +161,15 @@ TEST_F(PreviewItem, ASeekShowsExactlyWhatTheRendererDrawsAtThePreviewSize) {
     ASSERT_TRUE(shown.image);
     EXPECT_TRUE(shown.image->pixels == expected.pixels)
         << slideengine::test::writeEvidence("preview_seek_7_3", *shown.image, expected);
-    EXPECT_TRUE(SlideshowPreview::posterFrame(*item, at).pixels == expected.pixels) << "the poster is the same frame";
+    EXPECT_TRUE(SlideshowPreview::posterFrame(*item, at).pixels == expected.pixels)
+        << "the poster is the same frame";
 }
 
 TEST_F(PreviewItem, AMissingPhotoShowsBlackAndPlaybackGoesOn) {
     const std::string red = photo("red.png", 200, 40, 40);
     const std::string missing = slideengine::fileUrlFromPath(dir / "gone.png");
-    const Project project = makeProject(320, 180, {makeSlide(red, 1), makeSlide(missing, 1), makeSlide(red, 1)}, 0, 0, 10);
+    const Project project =
+        makeProject(320, 180, {makeSlide(red, 1), makeSlide(missing, 1), makeSlide(red, 1)}, 0, 0, 10);
     const auto item = SlideshowPreview::makePlayerItem(project, 960);
 
     auto clock = std::make_shared<velmora::test::ManualTimeSource>();
@@ -182,7 +190,8 @@ TEST_F(PreviewItem, AMissingPhotoShowsBlackAndPlaybackGoesOn) {
     player.play();
     for (int k = 1; k < 30; ++k) {
         clock->set(start + k / 10.0);
-        ASSERT_TRUE(velmora::test::waitFor([&] { return std::abs(lastShown() - k / 10.0) < 1e-9; })) << "frame " << k;
+        ASSERT_TRUE(velmora::test::waitFor([&] { return std::abs(lastShown() - k / 10.0) < 1e-9; }))
+            << "frame " << k;
     }
     clock->set(start + 3.5);
     ASSERT_TRUE(velmora::test::waitFor([&] { return player.rate() == 0.0; }));

@@ -44,19 +44,33 @@ TEST(Waveform, PeaksAreTheLoudestSampleOfEachBinScaledToTheLoudestBin) {
         {"no bins asked for gives one", 8000, 8000, constant(1000), 0, {{0, 1.0f}}, 0},
         {"a negative count gives one", 8000, 8000, constant(1000), -7, {{0, 1.0f}}, 0},
         {"silence stays zero", 8000, 16000, constant(0), 100, {}, 0.0f},
-        {"halves", 8000, 16000, [](std::int64_t k, int) { return k < 8000 ? 16384 : -8192; }, 2,
-         {{0, 1.0f}, {1, 0.5f}}, 0},
+        {"halves",
+         8000,
+         16000,
+         [](std::int64_t k, int) { return k < 8000 ? 16384 : -8192; },
+         2,
+         {{0, 1.0f}, {1, 0.5f}},
+         0},
         // 2 s at 8 kHz is 16000 samples: one per bin, the bins past them stay 0.
-        {"more bins than samples", 8000, 16000, constant(4000), 20000, {{0, 1.0f}, {15999, 1.0f}, {16000, 0.0f}}, -1},
+        {"more bins than samples",
+         8000,
+         16000,
+         constant(4000),
+         20000,
+         {{0, 1.0f}, {15999, 1.0f}, {16000, 0.0f}},
+         -1},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        const std::string url = writePcmWav(dir / (std::string(c.name) + ".wav"), c.rate, 1, 16, c.frames, c.sample);
+        const std::string url =
+            writePcmWav(dir / (std::string(c.name) + ".wav"), c.rate, 1, 16, c.frames, c.sample);
         const std::vector<float> peaks = Waveform::peaks(url, c.count);
         ASSERT_EQ(static_cast<std::int64_t>(peaks.size()), std::max<std::int64_t>(c.count, 1));
-        for (const auto& [bin, value] : c.expected) EXPECT_FLOAT_EQ(peaks[bin], value) << "bin " << bin;
+        for (const auto& [bin, value] : c.expected)
+            EXPECT_FLOAT_EQ(peaks[bin], value) << "bin " << bin;
         if (c.rest >= 0)
-            for (size_t i = c.expected.size(); i < peaks.size(); ++i) EXPECT_EQ(peaks[i], c.rest) << "bin " << i;
+            for (size_t i = c.expected.size(); i < peaks.size(); ++i)
+                EXPECT_EQ(peaks[i], c.rest) << "bin " << i;
     }
     // The last case bin by bin: exactly the first 16000 bins hold a sample.
     const std::string url = writePcmWav(dir / "count.wav", 8000, 1, 16, 16000, constant(4000));
@@ -78,17 +92,36 @@ TEST(Waveform, DetailKeepsTheChannelsTheirLevelsTheRateAndTheBitDepth) {
     const double quiet = 20.0 * std::log10(8192.0 / 32768.0);
     const Case cases[] = {
         {"silent stereo", 44100, 2, 16, constant(0), 2, {kSilenceDB, kSilenceDB}, {0.0f, 0.0f}},
-        {"full-scale negative is 0 dB", 48000, 1, 16, [](std::int64_t k, int) { return k == 100 ? -32768 : 0; }, 1,
-         {0.0}, {1.0f}},
-        {"full-scale positive is just below", 48000, 1, 16, [](std::int64_t k, int) { return k == 100 ? 32767 : 0; }, 1,
-         {20.0 * std::log10(32767.0 / 32768.0)}, {1.0f}},
-        {"channels share one scale", 44100, 2, 16, [](std::int64_t, int c) { return c == 0 ? 16384 : 8192; }, 2,
-         {20.0 * std::log10(0.5), quiet}, {1.0f, 0.5f}},
+        {"full-scale negative is 0 dB",
+         48000,
+         1,
+         16,
+         [](std::int64_t k, int) { return k == 100 ? -32768 : 0; },
+         1,
+         {0.0},
+         {1.0f}},
+        {"full-scale positive is just below",
+         48000,
+         1,
+         16,
+         [](std::int64_t k, int) { return k == 100 ? 32767 : 0; },
+         1,
+         {20.0 * std::log10(32767.0 / 32768.0)},
+         {1.0f}},
+        {"channels share one scale",
+         44100,
+         2,
+         16,
+         [](std::int64_t, int c) { return c == 0 ? 16384 : 8192; },
+         2,
+         {20.0 * std::log10(0.5), quiet},
+         {1.0f, 0.5f}},
         {"4 kHz is read at 8 kHz", 4000, 1, 16, constant(8192), 1, {quiet}, {1.0f}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        const std::string url = writePcmWav(dir / (std::string(c.name) + ".wav"), c.rate, c.channels, c.bits, c.rate, c.sample);
+        const std::string url =
+            writePcmWav(dir / (std::string(c.name) + ".wav"), c.rate, c.channels, c.bits, c.rate, c.sample);
         const Waveform::Detail d = Waveform::detail(url, 1200);
         EXPECT_EQ(d.sampleRate, c.rate);
         EXPECT_EQ(d.bitDepth, c.bits);
@@ -105,16 +138,21 @@ TEST(Waveform, DetailKeepsTheChannelsTheirLevelsTheRateAndTheBitDepth) {
 
 TEST(Waveform, DetailReadsMoreThanTwoChannelsAsStereoAndDeclaredBitDepths) {
     velmora::test::TempDir dir;
-    struct Case { int channels, bits; size_t lists; };
+    struct Case {
+        int channels, bits;
+        size_t lists;
+    };
     const Case cases[] = {{6, 16, 2}, {1, 24, 1}, {2, 24, 2}};
     for (const auto& c : cases) {
         SCOPED_TRACE(::testing::Message() << c.channels << " channels, " << c.bits << " bits");
-        const std::string url = writePcmWav(dir / "f.wav", 48000, c.channels, c.bits, 4800, constant(1 << (c.bits - 3)));
+        const std::string url =
+            writePcmWav(dir / "f.wav", 48000, c.channels, c.bits, 4800, constant(1 << (c.bits - 3)));
         const Waveform::Detail d = Waveform::detail(url, 10);
         EXPECT_EQ(d.channels.size(), c.lists);
         EXPECT_EQ(d.bitDepth, c.bits);
         EXPECT_EQ(d.sampleRate, 48000);
-        for (const auto& list : d.channels) EXPECT_FLOAT_EQ(*std::max_element(list.begin(), list.end()), 1.0f);
+        for (const auto& list : d.channels)
+            EXPECT_FLOAT_EQ(*std::max_element(list.begin(), list.end()), 1.0f);
     }
 }
 
@@ -138,7 +176,7 @@ TEST(Waveform, FilesWithNothingToShowFail) {
     for (const std::string& url : {empty, video}) {
         SCOPED_TRACE(url);
         for (const auto& analyse : std::vector<std::function<void()>>{[&] { Waveform::peaks(url, 10); },
-                                                                       [&] { Waveform::detail(url, 10); }}) {
+                                                                      [&] { Waveform::detail(url, 10); }}) {
             try {
                 analyse();
                 ADD_FAILURE() << "analysed a file with nothing to hear";
@@ -149,5 +187,6 @@ TEST(Waveform, FilesWithNothingToShowFail) {
         }
     }
     EXPECT_THROW(Waveform::peaks("https://example.com/a.wav", 10), slideengine::MediaError);
-    EXPECT_THROW(Waveform::detail(slideengine::fileUrlFromPath(dir / "missing.wav"), 10), slideengine::MediaError);
+    EXPECT_THROW(Waveform::detail(slideengine::fileUrlFromPath(dir / "missing.wav"), 10),
+                 slideengine::MediaError);
 }
