@@ -63,37 +63,59 @@ void blurRows(const ImageF& src, ImageF& dst, const std::vector<float>& k, bool 
     }
 }
 
-// Vertical pass of rows [r0, r1) from src into dst (same size).
+// Vertical pass of rows [r0, r1) from src into dst (same size). Each stretch of
+// 16 floats is summed over all taps in registers, so the output row is written
+// once instead of once per tap; the order of the additions is kept.
 void blurColumns(const ImageF& src, ImageF& dst, const std::vector<float>& k, bool clamp, int r0, int r1) {
     const int h = src.height;
     const size_t n = static_cast<size_t>(src.width) * 4;
     const int radius = static_cast<int>(k.size()) - 1;
+    std::vector<const float*> ups(radius + 1), downs(radius + 1);
     for (int r = r0; r < r1; ++r) {
         float* d = dst.row(r);
         const float* c = src.row(r);
-        const float k0 = k[0];
-        for (size_t i = 0; i < n; ++i)
-            d[i] = c[i] * k0;
         for (int j = 1; j <= radius; ++j) {
-            int up = r - j, down = r + j;
-            const float* a = nullptr;
-            const float* b = nullptr;
+            const int up = r - j, down = r + j;
             if (clamp) {
-                a = src.row(std::max(up, 0));
-                b = src.row(std::min(down, h - 1));
+                ups[j] = src.row(std::max(up, 0));
+                downs[j] = src.row(std::min(down, h - 1));
             } else {
-                a = up >= 0 ? src.row(up) : nullptr;
-                b = down < h ? src.row(down) : nullptr;
+                ups[j] = up >= 0 ? src.row(up) : nullptr;
+                downs[j] = down < h ? src.row(down) : nullptr;
             }
-            const float kj = k[j];
-            if (a && b) {
-                for (size_t i = 0; i < n; ++i)
-                    d[i] += (a[i] + b[i]) * kj;
-            } else if (a || b) {
-                const float* e = a ? a : b;
-                for (size_t i = 0; i < n; ++i)
-                    d[i] += e[i] * kj;
+        }
+        auto tap = [&](__m128 acc, int j, size_t i) {
+            const float* a = ups[j];
+            const float* b = downs[j];
+            if (a && b)
+                return _mm_add_ps(
+                    acc, _mm_mul_ps(_mm_add_ps(_mm_loadu_ps(a + i), _mm_loadu_ps(b + i)), _mm_set1_ps(k[j])));
+            if (a || b) return _mm_add_ps(acc, _mm_mul_ps(_mm_loadu_ps((a ? a : b) + i), _mm_set1_ps(k[j])));
+            return acc;
+        };
+        const __m128 k0 = _mm_set1_ps(k[0]);
+        size_t i = 0;
+        for (; i + 16 <= n; i += 16) {
+            __m128 s0 = _mm_mul_ps(_mm_loadu_ps(c + i), k0);
+            __m128 s1 = _mm_mul_ps(_mm_loadu_ps(c + i + 4), k0);
+            __m128 s2 = _mm_mul_ps(_mm_loadu_ps(c + i + 8), k0);
+            __m128 s3 = _mm_mul_ps(_mm_loadu_ps(c + i + 12), k0);
+            for (int j = 1; j <= radius; ++j) {
+                s0 = tap(s0, j, i);
+                s1 = tap(s1, j, i + 4);
+                s2 = tap(s2, j, i + 8);
+                s3 = tap(s3, j, i + 12);
             }
+            _mm_storeu_ps(d + i, s0);
+            _mm_storeu_ps(d + i + 4, s1);
+            _mm_storeu_ps(d + i + 8, s2);
+            _mm_storeu_ps(d + i + 12, s3);
+        }
+        for (; i < n; i += 4) {
+            __m128 s0 = _mm_mul_ps(_mm_loadu_ps(c + i), k0);
+            for (int j = 1; j <= radius; ++j)
+                s0 = tap(s0, j, i);
+            _mm_storeu_ps(d + i, s0);
         }
     }
 }
