@@ -20,8 +20,7 @@ const QString kUnreadableMusic = QStringLiteral("Không đọc được file nh�
 
 std::shared_ptr<MusicAnalyzer> analyzerOf(const ModelEnvironment& environment) {
     if (environment.musicAnalyzer) return environment.musicAnalyzer;
-    static const auto engine = std::make_shared<EngineMusicAnalyzer>(); // stateless
-    return engine;
+    return std::make_shared<EngineMusicAnalyzer>(); // stateless: one per analysis costs nothing
 }
 
 // A worker's answer: the value, or the error's user-facing text.
