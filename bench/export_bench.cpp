@@ -260,6 +260,7 @@ int childPresets() {
 struct RunResult {
     double seconds = 0; // reported by the child, else the parent's wall time
     double peakMB = 0;
+    double cpuSeconds = 0; // user + system of the whole child: on a shared machine the fairer figure
 };
 
 RunResult run(const std::vector<std::string>& args) {
@@ -289,6 +290,7 @@ RunResult run(const std::vector<std::string>& args) {
     RunResult r;
     r.seconds = std::chrono::duration<double>(Clock::now() - start).count();
     r.peakMB = usage.ru_maxrss / 1024.0;
+    r.cpuSeconds = usage.ru_utime.tv_sec + usage.ru_utime.tv_usec / 1e6 + usage.ru_stime.tv_sec + usage.ru_stime.tv_usec / 1e6;
     if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) throw std::runtime_error("failed: " + args[0] + " " + args[1]);
     if (const auto at = out.find("seconds="); at != std::string::npos) r.seconds = std::stod(out.substr(at + 8));
     return r;
@@ -344,6 +346,7 @@ void record(benchmark::State& state, const std::string& name, const std::vector<
     state.SetIterationTime(r.seconds);
     state.counters["fps"] = frames / r.seconds;
     state.counters["peakMB"] = r.peakMB;
+    state.counters["cpuS"] = r.cpuSeconds;
     g_results[name] = r;
 }
 
@@ -400,9 +403,11 @@ int main(int argc, char** argv) {
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     const auto has = [](const char* k) { return g_results.count(k) != 0; };
-    std::printf("\n%-26s %9s %8s %9s\n", "run (1800 frames 1080p30)", "wall s", "fps", "peak MB");
+    std::printf("\n%-26s %9s %8s %9s %12s\n", "run (1800 frames 1080p30)", "wall s", "fps", "peak MB", "child cpu s");
     for (const auto& [name, r] : g_results)
-        std::printf("%-26s %9.1f %8.1f %9.0f\n", name.c_str(), r.seconds, kFrames / r.seconds, r.peakMB);
+        std::printf("%-26s %9.1f %8.1f %9.0f %12.1f\n", name.c_str(), r.seconds, kFrames / r.seconds, r.peakMB,
+                    r.cpuSeconds);
+    std::printf("(the encoder and drawing children also prepare their content; their wall time excludes it, their cpu time does not)\n");
     if (has("export12") && has("encoder"))
         std::printf("export / (a) encoder only : %.2f x (goal <= 1.15)\n",
                     g_results["export12"].seconds / g_results["encoder"].seconds);
