@@ -303,6 +303,10 @@ class AppModel : public QObject {
     void stepSlide(int step);
     // Starts a new preview build for the current state, or empties the preview.
     void rebuildPreview();
+    // Plays the window around the transition from slide `slideIndex` to the next, then pauses.
+    void previewTransition(int slideIndex);
+    // Plays the hold of a slide, then pauses.
+    void previewSlide(const Uuid& id);
 
   signals:
     void itemsChanged();
@@ -404,6 +408,13 @@ class AppModel : public QObject {
 
     void finishChange();
     void onPlayerTick();
+    // The steps of one preview build; each acts only while its build is the newest.
+    struct PreviewBuild;
+    void buildPreview(const std::shared_ptr<PreviewBuild>& build);
+    void previewItemMade(const std::shared_ptr<PreviewBuild>& build, Player::Item item, std::exception_ptr error);
+    void installPreview(const std::shared_ptr<PreviewBuild>& build);
+    void finishPreviewSwap(const PreviewBuild& build);
+    bool isNewest(const PreviewBuild& build) const;
     // The slide under a time of the preview timeline, with the transition midpoint rule.
     std::optional<int> slideIndexAt(double seconds) const;
 

@@ -62,16 +62,4 @@ void AppModel::stepSlide(int step) {
     seekToSlide(target);
 }
 
-void AppModel::rebuildPreview() {
-    ChangeScope scope(*this);
-    refreshCurrentSlide();
-    m_previewTask.reset();
-    ++m_previewGeneration;
-    if (m_items.empty()) {
-        m_env.player.clearItem();
-        setPreviewPoster(QImage());
-        setIsBuildingPreview(false);
-    }
-}
-
 } // namespace velmora
