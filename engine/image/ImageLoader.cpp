@@ -76,12 +76,11 @@ std::optional<Image8> toImage8(vips::ImagePtr current) {
     }
     if (current->Bands != 4) return std::nullopt;
 
-    size_t size = 0;
-    vips::GMemory<void> memory(vips_image_write_to_memory(current.get(), &size));
-    if (!memory) return std::nullopt;
+    // libvips computes the pixels straight into the image's own buffer.
     Image8 out(current->Xsize, current->Ysize);
-    if (size != out.pixels.size()) return std::nullopt;
-    std::memcpy(out.pixels.data(), memory.get(), size);
+    vips::ImagePtr target(vips_image_new_from_memory(out.pixels.data(), out.pixels.size(), out.width, out.height, 4,
+                                                     VIPS_FORMAT_UCHAR));
+    if (!target || vips_image_write(current.get(), target.get()) != 0) return std::nullopt;
     return out;
 }
 
