@@ -2,6 +2,7 @@
 #include "engine/image/ExifDate.h"
 
 #include <libexif/exif-data.h>
+#include <tiffio.h>
 
 #include <ctime>
 #include <memory>
@@ -36,6 +37,10 @@ int daysInMonth(int year, int month) {
     bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
     return month == 2 && leap ? 29 : days[month - 1];
 }
+
+struct TiffClose {
+    void operator()(TIFF* tiff) const { TIFFClose(tiff); }
+};
 
 struct ExifDataUnref {
     void operator()(ExifData* data) const { exif_data_unref(data); }
@@ -92,14 +97,39 @@ std::optional<double> captureDate(const void* exifBlock, std::size_t size) {
     exif_data_load_data(data.get(), static_cast<const unsigned char*>(exifBlock),
                         static_cast<unsigned int>(size));
 
+    return chooseCaptureDate(asciiEntry(data.get(), EXIF_IFD_EXIF, EXIF_TAG_DATE_TIME_ORIGINAL),
+                             asciiEntry(data.get(), EXIF_IFD_EXIF, EXIF_TAG_DATE_TIME_DIGITIZED),
+                             asciiEntry(data.get(), EXIF_IFD_0, EXIF_TAG_DATE_TIME));
+}
+
+std::optional<double> chooseCaptureDate(std::optional<std::string_view> original,
+                                        std::optional<std::string_view> digitized,
+                                        std::optional<std::string_view> tiffDateTime) {
     std::optional<double> result;
-    std::optional<std::string_view> first = asciiEntry(data.get(), EXIF_IFD_EXIF, EXIF_TAG_DATE_TIME_ORIGINAL);
-    if (!first) first = asciiEntry(data.get(), EXIF_IFD_EXIF, EXIF_TAG_DATE_TIME_DIGITIZED);
+    std::optional<std::string_view> first = original ? original : digitized;
     if (first) result = parse(*first);
-    if (!result) {
-        if (auto tiff = asciiEntry(data.get(), EXIF_IFD_0, EXIF_TAG_DATE_TIME)) result = parse(*tiff);
-    }
+    if (!result && tiffDateTime) result = parse(*tiffDateTime);
     return result;
+}
+
+std::optional<double> tiffCaptureDate(const std::filesystem::path& path) {
+    std::unique_ptr<TIFF, TiffClose> tiff(TIFFOpen(path.c_str(), "r"));
+    if (!tiff) return std::nullopt;
+    // Copied out before the EXIF directory replaces the current one.
+    std::optional<std::string> dateTime, original, digitized;
+    char* text = nullptr;
+    if (TIFFGetField(tiff.get(), TIFFTAG_DATETIME, &text) == 1 && text) dateTime = text;
+    uint64_t exifOffset = 0;
+    if (TIFFGetField(tiff.get(), TIFFTAG_EXIFIFD, &exifOffset) == 1 && exifOffset != 0 &&
+        TIFFReadEXIFDirectory(tiff.get(), exifOffset) == 1) {
+        if (TIFFGetField(tiff.get(), EXIFTAG_DATETIMEORIGINAL, &text) == 1 && text) original = text;
+        if (TIFFGetField(tiff.get(), EXIFTAG_DATETIMEDIGITIZED, &text) == 1 && text) digitized = text;
+    }
+    auto view = [](const std::optional<std::string>& s) -> std::optional<std::string_view> {
+        if (!s) return std::nullopt;
+        return std::string_view(*s);
+    };
+    return chooseCaptureDate(view(original), view(digitized), view(dateTime));
 }
 
 } // namespace slideengine::exifdate

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstddef>
+#include <filesystem>
 #include <optional>
 #include <string_view>
 
@@ -18,10 +19,22 @@ double fromUnixTime(long long seconds, long nanoseconds = 0);
 // exactly and names a real calendar time.
 std::optional<double> parse(std::string_view text);
 
+// The capture date from the three metadata strings that may hold one (absent:
+// the tag is not there): DateTimeOriginal, else DateTimeDigitized when the
+// original is absent (an unparsable original does not fall back to it), then
+// the TIFF DateTime when still nothing.
+std::optional<double> chooseCaptureDate(std::optional<std::string_view> original,
+                                        std::optional<std::string_view> digitized,
+                                        std::optional<std::string_view> tiffDateTime);
+
 // The capture date held in an EXIF block (as stored in a JPEG APP1 segment,
 // starting with "Exif\0\0"): DateTimeOriginal, else DateTimeDigitized when the
 // original is absent (an unparsable original does not fall back), then the
 // TIFF DateTime of the first image directory when still nothing.
 std::optional<double> captureDate(const void* exifBlock, std::size_t size);
+
+// The same for a TIFF file, whose own first directory holds DateTime and whose
+// EXIF directory holds the other two. The file must be a regular file.
+std::optional<double> tiffCaptureDate(const std::filesystem::path& path);
 
 } // namespace slideengine::exifdate

@@ -28,15 +28,20 @@ std::optional<fs::path> openablePath(const std::string& url) {
     return path;
 }
 
-// libheif turns HEIF images upright itself; the EXIF orientation they may
-// carry as well must not be applied a second time.
-bool isHeif(VipsImage* image) {
+bool loaderIs(VipsImage* image, const char* prefix) {
     const char* loader = nullptr;
     if (vips_image_get_typeof(image, VIPS_META_LOADER) == 0 ||
         vips_image_get_string(image, VIPS_META_LOADER, &loader) != 0 || !loader)
         return false;
-    return std::strncmp(loader, "heifload", 8) == 0;
+    return std::strncmp(loader, prefix, std::strlen(prefix)) == 0;
 }
+
+// libvips gives no EXIF block for TIFF files: their dates are tags of the file itself.
+bool isTiff(VipsImage* image) { return loaderIs(image, "tiffload"); }
+
+// libheif turns HEIF images upright itself; the EXIF orientation they may
+// carry as well must not be applied a second time.
+bool isHeif(VipsImage* image) { return loaderIs(image, "heifload"); }
 
 vips::ImagePtr openHeader(const fs::path& path) {
     vips::ImagePtr image(vips_image_new_from_file(path.c_str(), "access", VIPS_ACCESS_SEQUENTIAL, nullptr));
@@ -160,8 +165,10 @@ std::optional<ImageInfo> info(const std::string& url) {
         std::optional<double> captureDate;
         const void* exif = nullptr;
         size_t exifSize = 0;
-        if (vips_image_get_typeof(header.get(), VIPS_META_EXIF_NAME) &&
-            vips_image_get_blob(header.get(), VIPS_META_EXIF_NAME, &exif, &exifSize) == 0)
+        if (isTiff(header.get()))
+            captureDate = exifdate::tiffCaptureDate(*path);
+        else if (vips_image_get_typeof(header.get(), VIPS_META_EXIF_NAME) &&
+                 vips_image_get_blob(header.get(), VIPS_META_EXIF_NAME, &exif, &exifSize) == 0)
             captureDate = exifdate::captureDate(exif, exifSize);
 
         ImageInfo result;

@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 #include <libheif/heif.h>
+#include <tiffio.h>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -469,6 +470,41 @@ TEST(ImageLoaderUnreadable, TruncatedPhotoStillHasItsHeader) {
     }
 }
 
+// A small TIFF whose date tags are the given ones: DateTime in its first
+// directory, the other two in its EXIF directory.
+void writeTiffWithDates(const fs::path& path, const std::vector<std::pair<std::string, std::string>>& exifStrings) {
+    TIFF* tiff = TIFFOpen(path.c_str(), "w");
+    ASSERT_NE(tiff, nullptr);
+    uint64_t exifOffset = 0;
+    bool hasExif = false;
+    for (const auto& [field, value] : exifStrings) {
+        if (field == "exif-ifd0-DateTime") continue;
+        if (!hasExif) TIFFCreateEXIFDirectory(tiff);
+        hasExif = true;
+        TIFFSetField(tiff, field == "exif-ifd2-DateTimeOriginal" ? EXIFTAG_DATETIMEORIGINAL : EXIFTAG_DATETIMEDIGITIZED,
+                     value.c_str());
+    }
+    if (hasExif) {
+        ASSERT_EQ(TIFFWriteCustomDirectory(tiff, &exifOffset), 1);
+        TIFFFreeDirectory(tiff);
+        TIFFCreateDirectory(tiff);
+    }
+    TIFFSetField(tiff, TIFFTAG_IMAGEWIDTH, 4);
+    TIFFSetField(tiff, TIFFTAG_IMAGELENGTH, 4);
+    TIFFSetField(tiff, TIFFTAG_BITSPERSAMPLE, 8);
+    TIFFSetField(tiff, TIFFTAG_SAMPLESPERPIXEL, 3);
+    TIFFSetField(tiff, TIFFTAG_PHOTOMETRIC, PHOTOMETRIC_RGB);
+    TIFFSetField(tiff, TIFFTAG_PLANARCONFIG, PLANARCONFIG_CONTIG);
+    TIFFSetField(tiff, TIFFTAG_ROWSPERSTRIP, 4);
+    for (const auto& [field, value] : exifStrings)
+        if (field == "exif-ifd0-DateTime") TIFFSetField(tiff, TIFFTAG_DATETIME, value.c_str());
+    if (hasExif) TIFFSetField(tiff, TIFFTAG_EXIFIFD, exifOffset);
+    std::vector<uint8_t> pixels(4 * 4 * 3, 128);
+    EXPECT_EQ(TIFFWriteEncodedStrip(tiff, 0, pixels.data(), static_cast<tmsize_t>(pixels.size())), 48);
+    EXPECT_EQ(TIFFWriteDirectory(tiff), 1);
+    TIFFClose(tiff);
+}
+
 struct DateCase {
     const char* name;
     std::vector<std::pair<std::string, std::string>> exifStrings;
@@ -494,10 +530,13 @@ TEST(ImageLoaderDates, CaptureDateSourcesInOrder) {
     int index = 0;
     for (const DateCase& c : cases) {
         SCOPED_TRACE(c.name);
-        for (const char* extension : {"jpg", "heic"}) {
+        for (const std::string extension : {"jpg", "heic", "tif"}) {
             SCOPED_TRACE(extension);
             fs::path path = dir / ("dated" + std::to_string(index++) + "." + extension);
-            writeOrientedPhoto(path, 32, 32, withExif(c.exifStrings));
+            if (extension == "tif")
+                writeTiffWithDates(path, c.exifStrings);
+            else
+                writeOrientedPhoto(path, 32, 32, withExif(c.exifStrings));
             std::optional<ImageInfo> info = ImageLoader::info(url(path));
             ASSERT_TRUE(info.has_value());
             if (c.captureUnixSeconds) {
