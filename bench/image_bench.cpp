@@ -60,14 +60,25 @@ void decode(benchmark::State& state, const std::string& url, int maxPixelSize) {
     }
 }
 
-void BM_JpegAt3840(benchmark::State& state) { decode(state, fixture().jpeg(), 3840); }
-void BM_JpegAt1920(benchmark::State& state) { decode(state, fixture().jpeg(), 1920); }
-void BM_JpegAt768(benchmark::State& state) { decode(state, fixture().jpeg(), 768); }
-void BM_JpegAt256(benchmark::State& state) { decode(state, fixture().jpeg(), 256); }
-void BM_HeicAt1920(benchmark::State& state) { decode(state, fixture().heic(), 1920); }
+void BM_JpegAt3840(benchmark::State& state) {
+    decode(state, fixture().jpeg(), 3840);
+}
+void BM_JpegAt1920(benchmark::State& state) {
+    decode(state, fixture().jpeg(), 1920);
+}
+void BM_JpegAt768(benchmark::State& state) {
+    decode(state, fixture().jpeg(), 768);
+}
+void BM_JpegAt256(benchmark::State& state) {
+    decode(state, fixture().jpeg(), 256);
+}
+void BM_HeicAt1920(benchmark::State& state) {
+    decode(state, fixture().heic(), 1920);
+}
 
 void BM_InfoJpeg(benchmark::State& state) {
-    for (auto _ : state) benchmark::DoNotOptimize(se::ImageLoader::info(fixture().jpeg()));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(se::ImageLoader::info(fixture().jpeg()));
 }
 
 // Eight threads decoding two photos each, as the prefetch and thumbnail
@@ -80,20 +91,23 @@ void BM_EightAtOnceWorkers(benchmark::State& state) {
         std::vector<std::thread> threads;
         for (int t = 0; t < 8; ++t)
             threads.emplace_back([] {
-                for (int i = 0; i < 2; ++i) benchmark::DoNotOptimize(se::ImageLoader::loadDownsampled(fixture().jpeg(), 1920));
+                for (int i = 0; i < 2; ++i)
+                    benchmark::DoNotOptimize(se::ImageLoader::loadDownsampled(fixture().jpeg(), 1920));
             });
-        for (std::thread& thread : threads) thread.join();
+        for (std::thread& thread : threads)
+            thread.join();
     }
     vips_concurrency_set(saved);
 }
 
 class RatioReporter : public benchmark::ConsoleReporter {
-public:
+  public:
     void ReportRuns(const std::vector<Run>& runs) override {
         ConsoleReporter::ReportRuns(runs);
         for (const Run& run : runs)
             if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median")
-                m_medians[run.run_name.function_name + (run.run_name.args.empty() ? "" : "/" + run.run_name.args)] =
+                m_medians[run.run_name.function_name +
+                          (run.run_name.args.empty() ? "" : "/" + run.run_name.args)] =
                     run.GetAdjustedRealTime();
     }
     void Finalize() override {
@@ -101,10 +115,11 @@ public:
         const auto base = m_medians.find("BM_FullDecodeJpeg");
         if (base == m_medians.end()) return;
         std::printf("\nMedian times as multiples of one full-size decode of the 3600 x 2400 JPEG:\n");
-        for (const auto& [name, time] : m_medians) std::printf("  %-28s %8.3f x\n", name.c_str(), time / base->second);
+        for (const auto& [name, time] : m_medians)
+            std::printf("  %-28s %8.3f x\n", name.c_str(), time / base->second);
     }
 
-private:
+  private:
     std::map<std::string, double> m_medians;
 };
 
@@ -117,7 +132,15 @@ BENCHMARK(BM_JpegAt768)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAg
 BENCHMARK(BM_JpegAt256)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 BENCHMARK(BM_HeicAt1920)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 BENCHMARK(BM_InfoJpeg)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
-BENCHMARK(BM_EightAtOnceWorkers)->Arg(1)->Arg(2)->Arg(4)->Arg(8)->Unit(benchmark::kMillisecond)->Repetitions(3)->Iterations(2)->ReportAggregatesOnly(true);
+BENCHMARK(BM_EightAtOnceWorkers)
+    ->Arg(1)
+    ->Arg(2)
+    ->Arg(4)
+    ->Arg(8)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(3)
+    ->Iterations(2)
+    ->ReportAggregatesOnly(true);
 
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);

@@ -37,11 +37,15 @@ bool loaderIs(VipsImage* image, const char* prefix) {
 }
 
 // libvips gives no EXIF block for TIFF files: their dates are tags of the file itself.
-bool isTiff(VipsImage* image) { return loaderIs(image, "tiffload"); }
+bool isTiff(VipsImage* image) {
+    return loaderIs(image, "tiffload");
+}
 
 // libheif turns HEIF images upright itself; the EXIF orientation they may
 // carry as well must not be applied a second time.
-bool isHeif(VipsImage* image) { return loaderIs(image, "heifload"); }
+bool isHeif(VipsImage* image) {
+    return loaderIs(image, "heifload");
+}
 
 vips::ImagePtr openHeader(const fs::path& path) {
     vips::ImagePtr image(vips_image_new_from_file(path.c_str(), "access", VIPS_ACCESS_SEQUENTIAL, nullptr));
@@ -65,7 +69,8 @@ std::string fileName(const std::string& url) {
 std::optional<Image8> toImage8(vips::ImagePtr current) {
     VipsImage* next = nullptr;
     if (current->Type != VIPS_INTERPRETATION_sRGB || current->BandFmt != VIPS_FORMAT_UCHAR) {
-        if (vips_colourspace(current.get(), &next, VIPS_INTERPRETATION_sRGB, nullptr) != 0) return std::nullopt;
+        if (vips_colourspace(current.get(), &next, VIPS_INTERPRETATION_sRGB, nullptr) != 0)
+            return std::nullopt;
         current.reset(next);
     }
     if (current->BandFmt != VIPS_FORMAT_UCHAR) {
@@ -83,8 +88,8 @@ std::optional<Image8> toImage8(vips::ImagePtr current) {
 
     // libvips computes the pixels straight into the image's own buffer.
     Image8 out(current->Xsize, current->Ysize);
-    vips::ImagePtr target(vips_image_new_from_memory(out.pixels.data(), out.pixels.size(), out.width, out.height, 4,
-                                                     VIPS_FORMAT_UCHAR));
+    vips::ImagePtr target(vips_image_new_from_memory(out.pixels.data(), out.pixels.size(), out.width,
+                                                     out.height, 4, VIPS_FORMAT_UCHAR));
     if (!target || vips_image_write(current.get(), target.get()) != 0) return std::nullopt;
     return out;
 }
@@ -124,7 +129,8 @@ std::optional<Image8> decodeBounded(const fs::path& path, int maxPixelSize) {
 } // namespace
 
 const std::set<std::string>& supportedExtensions() {
-    static const std::set<std::string> extensions{"jpg", "jpeg", "png", "heic", "heif", "tif", "tiff", "webp"};
+    static const std::set<std::string> extensions{"jpg",  "jpeg", "png",  "heic",
+                                                  "heif", "tif",  "tiff", "webp"};
     return extensions;
 }
 
@@ -140,8 +146,9 @@ std::vector<std::string> listImages(const std::string& folderUrl) {
         std::string extension = entry.path().extension().string();
         if (extension.size() < 2) continue;
         extension.erase(0, 1);
-        std::transform(extension.begin(), extension.end(), extension.begin(),
-                       [](unsigned char c) { return static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c); });
+        std::transform(extension.begin(), extension.end(), extension.begin(), [](unsigned char c) {
+            return static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+        });
         if (supportedExtensions().count(extension)) urls.push_back(fileUrlFromPath(entry.path()));
     }
     return urls;
@@ -187,7 +194,8 @@ std::vector<ImageInfo> sorted(std::vector<ImageInfo> infos, ImageOrder order) {
     // One collation key per record instead of one per comparison.
     std::vector<std::string> keys;
     keys.reserve(infos.size());
-    for (const ImageInfo& record : infos) keys.push_back(nameorder::sortKey(fileName(record.url)));
+    for (const ImageInfo& record : infos)
+        keys.push_back(nameorder::sortKey(fileName(record.url)));
 
     std::vector<size_t> indices(infos.size());
     std::iota(indices.begin(), indices.end(), size_t{0});
@@ -205,7 +213,8 @@ std::vector<ImageInfo> sorted(std::vector<ImageInfo> infos, ImageOrder order) {
 
     std::vector<ImageInfo> out;
     out.reserve(infos.size());
-    for (size_t i : indices) out.push_back(std::move(infos[i]));
+    for (size_t i : indices)
+        out.push_back(std::move(infos[i]));
     return out;
 }
 

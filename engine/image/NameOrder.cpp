@@ -71,9 +71,9 @@ std::string sortKey(std::string_view utf8Name) {
     std::vector<UChar> text = toUtf16(utf8Name);
     std::string key(64, '\0');
     for (;;) {
-        int32_t needed = ucol_getSortKey(shared, text.data(), static_cast<int32_t>(text.size()),
-                                         reinterpret_cast<uint8_t*>(key.data()),
-                                         static_cast<int32_t>(key.size()));
+        int32_t needed =
+            ucol_getSortKey(shared, text.data(), static_cast<int32_t>(text.size()),
+                            reinterpret_cast<uint8_t*>(key.data()), static_cast<int32_t>(key.size()));
         if (needed <= 0) return foldedBytes(utf8Name);
         if (static_cast<size_t>(needed) <= key.size()) {
             key.resize(static_cast<size_t>(needed) - 1); // drop the terminating zero

@@ -21,8 +21,7 @@ struct GFree {
 // A VipsImage we own one reference to.
 using ImagePtr = std::unique_ptr<VipsImage, ObjectUnref>;
 // Memory that libvips or GLib handed to us (buffers from *save_buffer, strings).
-template <typename T>
-using GMemory = std::unique_ptr<T, GFree>;
+template <typename T> using GMemory = std::unique_ptr<T, GFree>;
 
 // Starts libvips once per process, from any thread; later calls only return
 // whether that succeeded. Every function that calls libvips calls this first.
@@ -30,6 +29,8 @@ bool ensureStarted();
 
 // libvips keeps its last errors in a process-wide buffer; callers clear it
 // after a failure they handle, so old texts never reach a later report.
-inline void clearError() { vips_error_clear(); }
+inline void clearError() {
+    vips_error_clear();
+}
 
 } // namespace slideengine::vips

@@ -34,12 +34,18 @@ Rgb hsv(double h, double s, double v) {
     double f = hue * 6 - i;
     double p = v * (1 - s), q = v * (1 - s * f), t = v * (1 - s * (1 - f));
     switch (i % 6) {
-    case 0: return {v, t, p};
-    case 1: return {q, v, p};
-    case 2: return {p, v, t};
-    case 3: return {p, q, v};
-    case 4: return {t, p, v};
-    default: return {v, p, q};
+    case 0:
+        return {v, t, p};
+    case 1:
+        return {q, v, p};
+    case 2:
+        return {p, v, t};
+    case 3:
+        return {p, q, v};
+    case 4:
+        return {t, p, v};
+    default:
+        return {v, p, q};
     }
 }
 
@@ -56,10 +62,12 @@ void blurAlpha(uint8_t* data, int width, int height, int stride, double sigma) {
     int radius = std::max(1, static_cast<int>(std::lround(sigma)));
     std::vector<int> line(static_cast<size_t>(std::max(width, height)));
     auto pass = [&](int count, int step, uint8_t* start) {
-        for (int i = 0; i < count; ++i) line[static_cast<size_t>(i)] = start[static_cast<ptrdiff_t>(i) * step];
+        for (int i = 0; i < count; ++i)
+            line[static_cast<size_t>(i)] = start[static_cast<ptrdiff_t>(i) * step];
         int window = 2 * radius + 1;
         int sum = 0;
-        for (int i = -radius; i <= radius; ++i) sum += i >= 0 && i < count ? line[static_cast<size_t>(i)] : 0;
+        for (int i = -radius; i <= radius; ++i)
+            sum += i >= 0 && i < count ? line[static_cast<size_t>(i)] : 0;
         for (int i = 0; i < count; ++i) {
             start[static_cast<ptrdiff_t>(i) * step] = static_cast<uint8_t>((sum + window / 2) / window);
             int out = i - radius, in = i + radius + 1;
@@ -68,8 +76,10 @@ void blurAlpha(uint8_t* data, int width, int height, int stride, double sigma) {
         }
     };
     for (int repeat = 0; repeat < 3; ++repeat) {
-        for (int y = 0; y < height; ++y) pass(width, 1, data + static_cast<ptrdiff_t>(y) * stride);
-        for (int x = 0; x < width; ++x) pass(height, stride, data + x);
+        for (int y = 0; y < height; ++y)
+            pass(width, 1, data + static_cast<ptrdiff_t>(y) * stride);
+        for (int x = 0; x < width; ++x)
+            pass(height, stride, data + x);
     }
 }
 
@@ -104,7 +114,8 @@ void drawShadowedText(cairo_t* cr, PangoContext* context, const std::string& tex
     int bottom = std::min(height, static_cast<int>(std::ceil(origin.y + inkY + inkHeight)) + margin);
     if (right > left && bottom > top) {
         pc::Surface mask(cairo_image_surface_create(CAIRO_FORMAT_A8, right - left, bottom - top));
-        if (cairo_surface_status(mask.get()) != CAIRO_STATUS_SUCCESS) throw SlideEngineError::renderFailed("CGContext");
+        if (cairo_surface_status(mask.get()) != CAIRO_STATUS_SUCCESS)
+            throw SlideEngineError::renderFailed("CGContext");
         {
             pc::Cairo mc(cairo_create(mask.get()));
             cairo_move_to(mc.get(), origin.x - left, origin.y - top);
@@ -134,11 +145,12 @@ std::optional<std::string> encode(const Image8& image, TestAssetGenerator::FileT
     std::vector<uint8_t> rgb(static_cast<size_t>(image.width) * image.height * 3);
     for (size_t i = 0, n = static_cast<size_t>(image.width) * image.height; i < n; ++i)
         std::memcpy(&rgb[i * 3], &image.pixels[i * 4], 3);
-    vips::ImagePtr pixels(vips_image_new_from_memory_copy(rgb.data(), rgb.size(), image.width, image.height, 3,
-                                                          VIPS_FORMAT_UCHAR));
+    vips::ImagePtr pixels(vips_image_new_from_memory_copy(rgb.data(), rgb.size(), image.width, image.height,
+                                                          3, VIPS_FORMAT_UCHAR));
     if (!pixels) return std::nullopt;
     VipsImage* copy = nullptr;
-    if (vips_copy(pixels.get(), &copy, "interpretation", VIPS_INTERPRETATION_sRGB, nullptr) != 0) return std::nullopt;
+    if (vips_copy(pixels.get(), &copy, "interpretation", VIPS_INTERPRETATION_sRGB, nullptr) != 0)
+        return std::nullopt;
     vips::ImagePtr out(copy);
 
     void* buffer = nullptr;
@@ -185,7 +197,8 @@ void writePhoto(const fs::path& path, const TestAssetGenerator::Spec& spec, cons
 }
 
 void putLittleEndian(std::string& out, uint32_t value, int bytes) {
-    for (int i = 0; i < bytes; ++i) out.push_back(static_cast<char>((value >> (8 * i)) & 0xFF));
+    for (int i = 0; i < bytes; ++i)
+        out.push_back(static_cast<char>((value >> (8 * i)) & 0xFF));
 }
 
 } // namespace
@@ -195,7 +208,8 @@ const std::vector<TestAssetGenerator::Spec>& TestAssetGenerator::specs() {
         {"01_landscape_3x2.jpg", 3600, 2400, FileType::jpeg, "1 · NGANG 3:2", 0.58, 1, "2024:06:01 10:06:00"},
         {"02_portrait_2x3.jpg", 2400, 3600, FileType::jpeg, "2 · DỌC 2:3", 0.95, 1, "2024:06:01 10:05:00"},
         {"03_landscape_4x3.heic", 3200, 2400, FileType::heic, "3 · HEIC 4:3", 0.33, 1, "2024:06:01 10:04:00"},
-        {"04_exif_rotated.jpg", 2400, 3600, FileType::jpeg, "4 · EXIF XOAY 90°", 0.08, 6, "2024:06:01 10:03:00"},
+        {"04_exif_rotated.jpg", 2400, 3600, FileType::jpeg, "4 · EXIF XOAY 90°", 0.08, 6,
+         "2024:06:01 10:03:00"},
         {"05_square.png", 2000, 2000, FileType::png, "5 · VUÔNG", 0.75, 1, "2024:06:01 10:02:00"},
         {"06_wide_16x9.png", 3840, 2160, FileType::png, "6 · 16:9", 0.15, 1, "2024:06:01 10:01:00"},
     };
@@ -206,7 +220,8 @@ Image8 TestAssetGenerator::drawImage(int width, int height, const std::string& l
     const double w = width, h = height;
     // Opaque RGB with the fourth byte unused.
     pc::Surface surface(cairo_image_surface_create(CAIRO_FORMAT_RGB24, width, height));
-    if (cairo_surface_status(surface.get()) != CAIRO_STATUS_SUCCESS) throw SlideEngineError::renderFailed("CGContext");
+    if (cairo_surface_status(surface.get()) != CAIRO_STATUS_SUCCESS)
+        throw SlideEngineError::renderFailed("CGContext");
     pc::Cairo cr(cairo_create(surface.get()));
     if (cairo_status(cr.get()) != CAIRO_STATUS_SUCCESS) throw SlideEngineError::renderFailed("CGContext");
     cairo_t* c = cr.get();
@@ -269,10 +284,11 @@ Image8 TestAssetGenerator::drawImage(int width, int height, const std::string& l
                      });
     // Up marker, centred one grid step below the top edge.
     const double markerSize = std::min(w, h) / 14;
-    drawShadowedText(c, context.get(), "▲ LÊN", markerSize, width, height,
-                     [&](double inkX, double inkY, double inkWidth, double inkHeight) {
-                         return TextPlacement{w / 2 - inkWidth / 2 - inkX, up(h - step) - inkHeight / 2 - inkY};
-                     });
+    drawShadowedText(
+        c, context.get(), "▲ LÊN", markerSize, width, height,
+        [&](double inkX, double inkY, double inkWidth, double inkHeight) {
+            return TextPlacement{w / 2 - inkWidth / 2 - inkX, up(h - step) - inkHeight / 2 - inkY};
+        });
 
     cairo_surface_flush(surface.get());
     if (cairo_status(c) != CAIRO_STATUS_SUCCESS) throw SlideEngineError::renderFailed("makeImage");
@@ -302,7 +318,8 @@ Image8 TestAssetGenerator::rotateForOrientation6(const Image8& image) {
     if (stored.pixels.size() != image.pixels.size()) throw SlideEngineError::renderFailed("CGContext");
     for (int y = 0; y < h; ++y) {
         const uint8_t* in = image.row(y);
-        for (int x = 0; x < w; ++x) std::memcpy(stored.row(w - 1 - x) + static_cast<size_t>(y) * 4, in + x * 4, 4);
+        for (int x = 0; x < w; ++x)
+            std::memcpy(stored.row(w - 1 - x) + static_cast<size_t>(y) * 4, in + x * 4, 4);
     }
     return stored;
 }
@@ -330,14 +347,17 @@ void TestAssetGenerator::generateMusic(const std::string& fileUrl, double second
     // The frame count as the length truncated to whole frames; the data must
     // fit the 32-bit sizes of a WAV file.
     const double frames = std::floor(seconds * sampleRate);
-    const double maxFrames = (double(std::numeric_limits<uint32_t>::max()) - 36) / (channels * bytesPerSample);
+    const double maxFrames =
+        (double(std::numeric_limits<uint32_t>::max()) - 36) / (channels * bytesPerSample);
     if (!(frames >= 0) || frames > maxFrames) throw SlideEngineError::writerFailed("audio buffer");
     const uint32_t n = static_cast<uint32_t>(frames);
 
     std::error_code ignored;
     fs::remove(path, ignored);
     File file(std::fopen(path.c_str(), "wb"));
-    if (!file) throw fs::filesystem_error("cannot open for writing", path, std::error_code(errno, std::generic_category()));
+    if (!file)
+        throw fs::filesystem_error("cannot open for writing", path,
+                                   std::error_code(errno, std::generic_category()));
 
     const uint32_t dataBytes = n * channels * bytesPerSample;
     std::string header = "RIFF";
@@ -370,14 +390,16 @@ void TestAssetGenerator::generateMusic(const std::string& fileUrl, double second
                                                 0.25 * envelope * std::sin(2 * M_PI * note * t));
         const long quantised = std::lround(std::clamp(sample, -1.0f, 1.0f) * 32767.0f);
         for (int channel = 0; channel < channels; ++channel)
-            putLittleEndian(chunk, static_cast<uint32_t>(static_cast<uint16_t>(static_cast<int16_t>(quantised))), 2);
+            putLittleEndian(chunk,
+                            static_cast<uint32_t>(static_cast<uint16_t>(static_cast<int16_t>(quantised))), 2);
         if (chunk.size() >= (1 << 16) - 8) {
             write(chunk);
             chunk.clear();
         }
     }
     write(chunk);
-    if (std::fclose(file.release()) != 0) throw std::system_error(errno, std::generic_category(), "closing " + path.string());
+    if (std::fclose(file.release()) != 0)
+        throw std::system_error(errno, std::generic_category(), "closing " + path.string());
 }
 
 } // namespace slideengine

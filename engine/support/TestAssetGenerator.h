@@ -14,13 +14,13 @@
 namespace slideengine {
 
 class TestAssetGenerator {
-public:
+  public:
     enum class FileType { jpeg, heic, png };
 
     // One photo.
     struct Spec {
-        std::string file;     // file name
-        int width = 0;        // upright size in pixels
+        std::string file; // file name
+        int width = 0;    // upright size in pixels
         int height = 0;
         FileType type = FileType::jpeg;
         std::string label;    // drawn in the middle
@@ -51,7 +51,7 @@ public:
     // be opened or written.
     static void generateMusic(const std::string& fileUrl, double seconds);
 
-private:
+  private:
     // The picture, upright, opaque.
     static Image8 drawImage(int width, int height, const std::string& label, double hue);
     // The picture turned a quarter counter-clockwise: its top edge along the

@@ -25,18 +25,20 @@ namespace {
 
 // Serialises generation between the test processes of one build.
 class FolderLock {
-public:
-    explicit FolderLock(const fs::path& lockFile) : m_fd(::open(lockFile.c_str(), O_CREAT | O_RDWR | O_CLOEXEC, 0644)) {
+  public:
+    explicit FolderLock(const fs::path& lockFile)
+        : m_fd(::open(lockFile.c_str(), O_CREAT | O_RDWR | O_CLOEXEC, 0644)) {
         if (m_fd < 0) throw std::system_error(errno, std::generic_category(), "opening " + lockFile.string());
         while (::flock(m_fd, LOCK_EX) != 0) {
-            if (errno != EINTR) throw std::system_error(errno, std::generic_category(), "locking " + lockFile.string());
+            if (errno != EINTR)
+                throw std::system_error(errno, std::generic_category(), "locking " + lockFile.string());
         }
     }
     ~FolderLock() { ::close(m_fd); }
     FolderLock(const FolderLock&) = delete;
     FolderLock& operator=(const FolderLock&) = delete;
 
-private:
+  private:
     int m_fd;
 };
 
@@ -60,7 +62,8 @@ const Cache& cache() {
             fs::create_directories(root, error);
             if (!error && ::access(root.c_str(), W_OK) == 0) {
                 std::string key = program.filename().string() + "-" + std::to_string(status.st_ino) + "-" +
-                                  std::to_string(status.st_size) + "-" + std::to_string(status.st_mtim.tv_sec) + "." +
+                                  std::to_string(status.st_size) + "-" +
+                                  std::to_string(status.st_mtim.tv_sec) + "." +
                                   std::to_string(status.st_mtim.tv_nsec);
                 return Cache{root, root / key, program.filename().string() + "-"};
             }
@@ -73,8 +76,7 @@ const Cache& cache() {
 
 // Runs make(temporary) unless target exists, then moves the result into place,
 // so no process ever sees a half-made file or folder.
-template <typename Make>
-void makeOnce(const fs::path& target, Make make) {
+template <typename Make> void makeOnce(const fs::path& target, Make make) {
     const Cache& c = cache();
     FolderLock lock(c.root / ".lock");
     if (fs::exists(target)) return;
@@ -128,7 +130,9 @@ fs::path testMusic(double seconds) {
     return file;
 }
 
-std::string testMusicUrl(double seconds) { return slideengine::fileUrlFromPath(testMusic(seconds)); }
+std::string testMusicUrl(double seconds) {
+    return slideengine::fileUrlFromPath(testMusic(seconds));
+}
 
 std::vector<fs::path> copyTestPhotos(const fs::path& folder) {
     fs::create_directories(folder);

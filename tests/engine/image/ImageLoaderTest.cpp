@@ -45,27 +45,51 @@ Rgb quadrant(int x, int y, int width, int height) {
 // Where a stored pixel is shown under each EXIF orientation (stored size w x h).
 void displayed(int orientation, int sx, int sy, int w, int h, int& dx, int& dy) {
     switch (orientation) {
-    case 2: dx = w - 1 - sx; dy = sy; break;
-    case 3: dx = w - 1 - sx; dy = h - 1 - sy; break;
-    case 4: dx = sx; dy = h - 1 - sy; break;
-    case 5: dx = sy; dy = sx; break;
-    case 6: dx = h - 1 - sy; dy = sx; break;
-    case 7: dx = h - 1 - sy; dy = w - 1 - sx; break;
-    case 8: dx = sy; dy = w - 1 - sx; break;
-    default: dx = sx; dy = sy; break;
+    case 2:
+        dx = w - 1 - sx;
+        dy = sy;
+        break;
+    case 3:
+        dx = w - 1 - sx;
+        dy = h - 1 - sy;
+        break;
+    case 4:
+        dx = sx;
+        dy = h - 1 - sy;
+        break;
+    case 5:
+        dx = sy;
+        dy = sx;
+        break;
+    case 6:
+        dx = h - 1 - sy;
+        dy = sx;
+        break;
+    case 7:
+        dx = h - 1 - sy;
+        dy = w - 1 - sx;
+        break;
+    case 8:
+        dx = sy;
+        dy = w - 1 - sx;
+        break;
+    default:
+        dx = sx;
+        dy = sy;
+        break;
     }
 }
 
 struct PhotoOptions {
     int orientation = 1;
     std::vector<std::pair<std::string, std::string>> exifStrings; // vips field name, value
-    const char* profile = nullptr;                                 // convert from sRGB to this and embed it
+    const char* profile = nullptr;                                // convert from sRGB to this and embed it
 };
 
 vips::ImagePtr imageFromBytes(const std::vector<uint8_t>& bytes, int width, int height, int bands) {
     EXPECT_TRUE(vips::ensureStarted());
-    vips::ImagePtr image(vips_image_new_from_memory_copy(bytes.data(), bytes.size(), width, height, bands,
-                                                         VIPS_FORMAT_UCHAR));
+    vips::ImagePtr image(
+        vips_image_new_from_memory_copy(bytes.data(), bytes.size(), width, height, bands, VIPS_FORMAT_UCHAR));
     EXPECT_NE(image, nullptr);
     return image;
 }
@@ -80,7 +104,8 @@ void save(vips::ImagePtr image, const fs::path& path, const PhotoOptions& option
     ASSERT_EQ(vips_copy(image.get(), &out, nullptr), 0);
     image.reset(out);
     vips_image_set_int(image.get(), VIPS_META_ORIENTATION, options.orientation);
-    for (const auto& [field, value] : options.exifStrings) vips_image_set_string(image.get(), field.c_str(), value.c_str());
+    for (const auto& [field, value] : options.exifStrings)
+        vips_image_set_string(image.get(), field.c_str(), value.c_str());
     ASSERT_EQ(vips_image_write_to_file(image.get(), path.c_str(), nullptr), 0) << vips_error_buffer();
 }
 
@@ -107,9 +132,11 @@ void writeOrientedPhoto(const fs::path& path, int w, int h, const PhotoOptions& 
     save(storedQuadrants(w, h, options.orientation), path, options);
 }
 
-void writeFlatPhoto(const fs::path& path, int w, int h, std::vector<uint8_t> pixel, const PhotoOptions& options = {}) {
+void writeFlatPhoto(const fs::path& path, int w, int h, std::vector<uint8_t> pixel,
+                    const PhotoOptions& options = {}) {
     std::vector<uint8_t> bytes;
-    for (int i = 0; i < w * h; ++i) bytes.insert(bytes.end(), pixel.begin(), pixel.end());
+    for (int i = 0; i < w * h; ++i)
+        bytes.insert(bytes.end(), pixel.begin(), pixel.end());
     save(imageFromBytes(bytes, w, h, static_cast<int>(pixel.size())), path, options);
 }
 
@@ -131,22 +158,26 @@ PhotoOptions withExif(std::vector<std::pair<std::string, std::string>> exifStrin
     return options;
 }
 
-std::string url(const fs::path& path) { return fileUrlFromPath(path); }
+std::string url(const fs::path& path) {
+    return fileUrlFromPath(path);
+}
 
 Rgb pixelAt(const Image8& image, int x, int y) {
     const uint8_t* p = image.row(y) + static_cast<size_t>(x) * 4;
     return {p[0], p[1], p[2]};
 }
 
-int alphaAt(const Image8& image, int x, int y) { return image.row(y)[static_cast<size_t>(x) * 4 + 3]; }
+int alphaAt(const Image8& image, int x, int y) {
+    return image.row(y)[static_cast<size_t>(x) * 4 + 3];
+}
 
 testing::AssertionResult near(Rgb actual, Rgb expected, int tolerance) {
     if (std::abs(actual.r - expected.r) <= tolerance && std::abs(actual.g - expected.g) <= tolerance &&
         std::abs(actual.b - expected.b) <= tolerance)
         return testing::AssertionSuccess();
-    return testing::AssertionFailure() << "(" << actual.r << ", " << actual.g << ", " << actual.b << ") is not within "
-                                       << tolerance << " of (" << expected.r << ", " << expected.g << ", "
-                                       << expected.b << ")";
+    return testing::AssertionFailure()
+           << "(" << actual.r << ", " << actual.g << ", " << actual.b << ") is not within " << tolerance
+           << " of (" << expected.r << ", " << expected.g << ", " << expected.b << ")";
 }
 
 // Expects the quadrant picture, upright, in the image.
@@ -161,8 +192,7 @@ void expectUprightQuadrants(const Image8& image) {
 // Runs a call that must not block on a FIFO. Should it block after all, the
 // FIFO is opened for writing and closed, which ends the blocked read, so the
 // test fails instead of hanging.
-template <typename Call>
-void expectReturnsPromptly(const fs::path& fifo, Call call) {
+template <typename Call> void expectReturnsPromptly(const fs::path& fifo, Call call) {
     std::future<void> done = std::async(std::launch::async, call);
     if (done.wait_for(std::chrono::seconds(20)) == std::future_status::ready) {
         done.get();
@@ -177,8 +207,9 @@ void expectReturnsPromptly(const fs::path& fifo, Call call) {
 
 TEST(ImageLoaderListing, KeepsSupportedNamesOfTheFolderItself) {
     TempDir dir;
-    for (const char* name : {"holiday.JPG", "scan.TIFF", "a.jpeg", "b.png", "c.heic", "d.HEIF", "e.tif", "f.webp",
-                             "clip.gif", ".cover.jpg", "notes.txt", "jpg", "noextension", "trailing."})
+    for (const char* name :
+         {"holiday.JPG", "scan.TIFF", "a.jpeg", "b.png", "c.heic", "d.HEIF", "e.tif", "f.webp", "clip.gif",
+          ".cover.jpg", "notes.txt", "jpg", "noextension", "trailing."})
         velmora::test::writeFile(dir / name, "x");
     fs::create_directory(dir / "album.jpg");
     velmora::test::writeFile(dir / "sub" / "inner.jpg", "x");
@@ -194,15 +225,15 @@ TEST(ImageLoaderListing, KeepsSupportedNamesOfTheFolderItself) {
     std::sort(names.begin(), names.end());
     // Only the name is tested, as documented: the folder album.jpg and the FIFO
     // x.jpg are listed; info() and loadDownsampled() then refuse them.
-    EXPECT_EQ(names, (std::vector<std::string>{"a.jpeg", "album.jpg", "b.png", "c.heic", "d.HEIF", "e.tif", "f.webp",
-                                               "holiday.JPG", "scan.TIFF", "x.jpg"}));
+    EXPECT_EQ(names, (std::vector<std::string>{"a.jpeg", "album.jpg", "b.png", "c.heic", "d.HEIF", "e.tif",
+                                               "f.webp", "holiday.JPG", "scan.TIFF", "x.jpg"}));
 }
 
 TEST(ImageLoaderListing, FolderErrorsPassThrough) {
     TempDir dir;
     velmora::test::writeFile(dir / "file.jpg", "x");
-    for (const std::string& folder : {url(dir / "missing"), url(dir / "file.jpg"), std::string("https://example.com/photos/"),
-                                      std::string("photos/")}) {
+    for (const std::string& folder : {url(dir / "missing"), url(dir / "file.jpg"),
+                                      std::string("https://example.com/photos/"), std::string("photos/")}) {
         SCOPED_TRACE(folder);
         EXPECT_THROW(ImageLoader::listImages(folder), fs::filesystem_error);
     }
@@ -225,8 +256,8 @@ struct OrientationCase {
 };
 
 TEST(ImageLoaderOrientation, SizeIsAsShownAndDecodeIsUpright) {
-    const OrientationCase cases[] = {{1, "jpg"}, {2, "jpg"}, {3, "jpg"}, {4, "jpg"}, {5, "jpg"}, {6, "jpg"},
-                                     {7, "jpg"}, {8, "jpg"}, {3, "webp"}, {8, "tif"}};
+    const OrientationCase cases[] = {{1, "jpg"}, {2, "jpg"}, {3, "jpg"}, {4, "jpg"},  {5, "jpg"},
+                                     {6, "jpg"}, {7, "jpg"}, {8, "jpg"}, {3, "webp"}, {8, "tif"}};
     TempDir dir;
     for (const OrientationCase& c : cases) {
         SCOPED_TRACE(testing::Message() << "orientation " << c.orientation << " ." << c.extension);
@@ -282,7 +313,8 @@ TEST(ImageLoaderDecode, LongerSideIsBoundedAndNeverEnlarged) {
     for (const BoundCase& c : cases) {
         SCOPED_TRACE(testing::Message() << c.file << " at " << c.maxPixelSize);
         fs::path path = dir / c.file;
-        if (!fs::exists(path)) writeFlatPhoto(path, c.storedWidth, c.storedHeight, {30, 120, 200}, oriented(c.orientation));
+        if (!fs::exists(path))
+            writeFlatPhoto(path, c.storedWidth, c.storedHeight, {30, 120, 200}, oriented(c.orientation));
         std::optional<Image8> image = ImageLoader::loadDownsampled(url(path), c.maxPixelSize);
         ASSERT_TRUE(image.has_value());
         EXPECT_LE(std::max(image->width, image->height), c.maxPixelSize);
@@ -357,13 +389,15 @@ void writeHeifWithBluePreview(const fs::path& path) {
     };
     heif_context* context = heif_context_alloc();
     heif_encoder* encoder = nullptr;
-    ASSERT_EQ(heif_context_get_encoder_for_format(context, heif_compression_HEVC, &encoder).code, heif_error_Ok);
+    ASSERT_EQ(heif_context_get_encoder_for_format(context, heif_compression_HEVC, &encoder).code,
+              heif_error_Ok);
     heif_image* main = plane(256, kRed);
     heif_image* preview = plane(256, kBlue); // scaled down to 128 by the encoder
     heif_image_handle* handle = nullptr;
     EXPECT_EQ(heif_context_encode_image(context, main, encoder, nullptr, &handle).code, heif_error_Ok);
     heif_image_handle* previewHandle = nullptr;
-    heif_error e = heif_context_encode_thumbnail(context, preview, handle, encoder, nullptr, 128, &previewHandle);
+    heif_error e =
+        heif_context_encode_thumbnail(context, preview, handle, encoder, nullptr, 128, &previewHandle);
     EXPECT_EQ(e.code, heif_error_Ok) << e.message;
     EXPECT_EQ(heif_context_write_to_file(context, path.c_str()).code, heif_error_Ok);
     heif_image_handle_release(previewHandle);
@@ -420,7 +454,8 @@ TEST(ImageLoaderDecode, ConcurrentCallsAgree) {
             }
             return true;
         }));
-    for (auto& run : runs) EXPECT_TRUE(run.get());
+    for (auto& run : runs)
+        EXPECT_TRUE(run.get());
 }
 
 TEST(ImageLoaderUnreadable, GiveNoResultAndNeverBlock) {
@@ -435,10 +470,21 @@ TEST(ImageLoaderUnreadable, GiveNoResultAndNeverBlock) {
     fs::create_symlink(dir / "real.jpg", dir / "link.jpg");
 
     const std::string unreadable[] = {
-        url(dir / "corrupt.jpg"), url(dir / "text.png"), url(dir / "empty.jpg"), url(dir / "album.jpg"),
-        url(dir / "x.jpg"), url(dir / "link-to-fifo.jpg"), url(dir / "missing.jpg"), "/absolute/path/real.jpg",
-        "https://example.com/real.jpg", "file://otherhost" + (dir / "real.jpg").string(), "file:relative.jpg", "",
-        "/dev/zero", "file:///dev/zero", "file:///dev/urandom",
+        url(dir / "corrupt.jpg"),
+        url(dir / "text.png"),
+        url(dir / "empty.jpg"),
+        url(dir / "album.jpg"),
+        url(dir / "x.jpg"),
+        url(dir / "link-to-fifo.jpg"),
+        url(dir / "missing.jpg"),
+        "/absolute/path/real.jpg",
+        "https://example.com/real.jpg",
+        "file://otherhost" + (dir / "real.jpg").string(),
+        "file:relative.jpg",
+        "",
+        "/dev/zero",
+        "file:///dev/zero",
+        "file:///dev/urandom",
     };
     for (const std::string& source : unreadable) {
         SCOPED_TRACE(source);
@@ -472,7 +518,8 @@ TEST(ImageLoaderUnreadable, TruncatedPhotoStillHasItsHeader) {
 
 // A small TIFF whose date tags are the given ones: DateTime in its first
 // directory, the other two in its EXIF directory.
-void writeTiffWithDates(const fs::path& path, const std::vector<std::pair<std::string, std::string>>& exifStrings) {
+void writeTiffWithDates(const fs::path& path,
+                        const std::vector<std::pair<std::string, std::string>>& exifStrings) {
     TIFF* tiff = TIFFOpen(path.c_str(), "w");
     ASSERT_NE(tiff, nullptr);
     uint64_t exifOffset = 0;
@@ -481,7 +528,9 @@ void writeTiffWithDates(const fs::path& path, const std::vector<std::pair<std::s
         if (field == "exif-ifd0-DateTime") continue;
         if (!hasExif) TIFFCreateEXIFDirectory(tiff);
         hasExif = true;
-        TIFFSetField(tiff, field == "exif-ifd2-DateTimeOriginal" ? EXIFTAG_DATETIMEORIGINAL : EXIFTAG_DATETIMEDIGITIZED,
+        TIFFSetField(tiff,
+                     field == "exif-ifd2-DateTimeOriginal" ? EXIFTAG_DATETIMEORIGINAL
+                                                           : EXIFTAG_DATETIMEDIGITIZED,
                      value.c_str());
     }
     if (hasExif) {
@@ -516,12 +565,22 @@ TEST(ImageLoaderDates, CaptureDateSourcesInOrder) {
     const std::string original = "exif-ifd2-DateTimeOriginal", digitized = "exif-ifd2-DateTimeDigitized",
                       tiff = "exif-ifd0-DateTime";
     const DateCase cases[] = {
-        {"original wins", {{original, "2021:05:01 10:00:00"}, {digitized, "2021:05:02 11:00:00"}, {tiff, "2021:05:01 15:00:00"}},
+        {"original wins",
+         {{original, "2021:05:01 10:00:00"},
+          {digitized, "2021:05:02 11:00:00"},
+          {tiff, "2021:05:01 15:00:00"}},
          1619838000},
-        {"digitized when original is absent", {{digitized, "2021:05:02 11:00:00"}, {tiff, "2021:05:01 15:00:00"}}, 1619928000},
+        {"digitized when original is absent",
+         {{digitized, "2021:05:02 11:00:00"}, {tiff, "2021:05:01 15:00:00"}},
+         1619928000},
         {"unparsable original goes to tiff, never to digitized",
-         {{original, "2021-05-01 10:00:00"}, {digitized, "2021:05:02 11:00:00"}, {tiff, "2021:05:01 15:00:00"}}, 1619856000},
-        {"unparsable original and no tiff", {{original, "2021-05-01 10:00:00"}, {digitized, "2021:05:02 11:00:00"}}, std::nullopt},
+         {{original, "2021-05-01 10:00:00"},
+          {digitized, "2021:05:02 11:00:00"},
+          {tiff, "2021:05:01 15:00:00"}},
+         1619856000},
+        {"unparsable original and no tiff",
+         {{original, "2021-05-01 10:00:00"}, {digitized, "2021:05:02 11:00:00"}},
+         std::nullopt},
         {"tiff alone", {{tiff, "2021:05:01 15:00:00"}}, 1619856000},
         {"unparsable tiff alone", {{tiff, "yesterday"}}, std::nullopt},
         {"no dates", {}, std::nullopt},
@@ -571,7 +630,8 @@ ImageInfo record(const std::string& name, std::optional<long long> capture = std
 
 std::vector<std::string> urlsOf(const std::vector<ImageInfo>& infos) {
     std::vector<std::string> out;
-    for (const ImageInfo& info : infos) out.push_back(info.url.substr(std::string("file:///photos/").size()));
+    for (const ImageInfo& info : infos)
+        out.push_back(info.url.substr(std::string("file:///photos/").size()));
     return out;
 }
 
@@ -584,24 +644,42 @@ struct SortCase {
 
 TEST(ImageLoaderSort, OrdersByNameOrByDate) {
     const SortCase cases[] = {
-        {"natural name order", {record("img_10.jpg"), record("IMG_2.jpg"), record("b.jpg"), record("A.jpg")}, ImageOrder::name,
+        {"natural name order",
+         {record("img_10.jpg"), record("IMG_2.jpg"), record("b.jpg"), record("A.jpg")},
+         ImageOrder::name,
          {"A.jpg", "b.jpg", "IMG_2.jpg", "img_10.jpg"}},
-        {"names equal but for case keep their input order", {record("b.jpg"), record("a.JPG"), record("A.jpg"), record("a.jpg")},
-         ImageOrder::name, {"a.JPG", "A.jpg", "a.jpg", "b.jpg"}},
-        {"name order ignores dates", {record("b.jpg", 1), record("a.jpg", 2)}, ImageOrder::name, {"a.jpg", "b.jpg"}},
-        {"capture dates ascending", {record("a.jpg", 300), record("b.jpg", 100), record("c.jpg", 200)}, ImageOrder::date,
+        {"names equal but for case keep their input order",
+         {record("b.jpg"), record("a.JPG"), record("A.jpg"), record("a.jpg")},
+         ImageOrder::name,
+         {"a.JPG", "A.jpg", "a.jpg", "b.jpg"}},
+        {"name order ignores dates",
+         {record("b.jpg", 1), record("a.jpg", 2)},
+         ImageOrder::name,
+         {"a.jpg", "b.jpg"}},
+        {"capture dates ascending",
+         {record("a.jpg", 300), record("b.jpg", 100), record("c.jpg", 200)},
+         ImageOrder::date,
          {"b.jpg", "c.jpg", "a.jpg"}},
-        {"capture date before file date", {record("a.jpg", 300, 50), record("b.jpg", 200, 400)}, ImageOrder::date,
+        {"capture date before file date",
+         {record("a.jpg", 300, 50), record("b.jpg", 200, 400)},
+         ImageOrder::date,
          {"b.jpg", "a.jpg"}},
-        {"file date stands in for a missing capture date", {record("a.jpg", 300), record("b.jpg", std::nullopt, 200)},
-         ImageOrder::date, {"b.jpg", "a.jpg"}},
+        {"file date stands in for a missing capture date",
+         {record("a.jpg", 300), record("b.jpg", std::nullopt, 200)},
+         ImageOrder::date,
+         {"b.jpg", "a.jpg"}},
         {"undated first, in name order",
-         {record("d.jpg", 5), record("img_10.jpg"), record("c.jpg", std::nullopt, 1), record("IMG_2.jpg")}, ImageOrder::date,
+         {record("d.jpg", 5), record("img_10.jpg"), record("c.jpg", std::nullopt, 1), record("IMG_2.jpg")},
+         ImageOrder::date,
          {"IMG_2.jpg", "img_10.jpg", "c.jpg", "d.jpg"}},
-        {"equal dates by name", {record("IMG_10.jpg", 7), record("img_9.jpg", std::nullopt, 7), record("a.jpg", 8)},
-         ImageOrder::date, {"img_9.jpg", "IMG_10.jpg", "a.jpg"}},
-        {"equal dates and equal names keep input order", {record("X.jpg", 7), record("x.jpg", 7), record("a.jpg", 9)},
-         ImageOrder::date, {"X.jpg", "x.jpg", "a.jpg"}},
+        {"equal dates by name",
+         {record("IMG_10.jpg", 7), record("img_9.jpg", std::nullopt, 7), record("a.jpg", 8)},
+         ImageOrder::date,
+         {"img_9.jpg", "IMG_10.jpg", "a.jpg"}},
+        {"equal dates and equal names keep input order",
+         {record("X.jpg", 7), record("x.jpg", 7), record("a.jpg", 9)},
+         ImageOrder::date,
+         {"X.jpg", "x.jpg", "a.jpg"}},
         {"empty", {}, ImageOrder::date, {}},
     };
     for (const SortCase& c : cases) {
@@ -614,7 +692,9 @@ TEST(ImageLoaderSort, OrdersByNameOrByDate) {
     }
 }
 
-std::string fileNameOf(const std::string& photoUrl) { return localPathFromUrl(photoUrl)->filename().string(); }
+std::string fileNameOf(const std::string& photoUrl) {
+    return localPathFromUrl(photoUrl)->filename().string();
+}
 
 TEST(ImageLoaderGeneratedPhotos, ListingMetadataAndBothOrdersWithAFifoAmongThem) {
     TempDir dir;
@@ -657,13 +737,16 @@ TEST(ImageLoaderGeneratedPhotos, ListingMetadataAndBothOrdersWithAFifoAmongThem)
         }
     }
     // The capture dates run a minute apart, backwards in name order.
-    for (size_t i = 1; i < 4; ++i) EXPECT_DOUBLE_EQ(*byName[i - 1].captureDate - *byName[i].captureDate, 60.0);
+    for (size_t i = 1; i < 4; ++i)
+        EXPECT_DOUBLE_EQ(*byName[i - 1].captureDate - *byName[i].captureDate, 60.0);
 
     // The PNGs fall back to their file dates, later than every capture date.
     std::vector<std::string> byDate;
-    for (const ImageInfo& info : ImageLoader::sorted(infos, ImageOrder::date)) byDate.push_back(fileNameOf(info.url));
-    EXPECT_EQ(byDate, (std::vector<std::string>{"04_exif_rotated.jpg", "03_landscape_4x3.heic", "02_portrait_2x3.jpg",
-                                                "01_landscape_3x2.jpg", "05_square.png", "06_wide_16x9.png"}));
+    for (const ImageInfo& info : ImageLoader::sorted(infos, ImageOrder::date))
+        byDate.push_back(fileNameOf(info.url));
+    EXPECT_EQ(byDate,
+              (std::vector<std::string>{"04_exif_rotated.jpg", "03_landscape_4x3.heic", "02_portrait_2x3.jpg",
+                                        "01_landscape_3x2.jpg", "05_square.png", "06_wide_16x9.png"}));
 }
 
 } // namespace

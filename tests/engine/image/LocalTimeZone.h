@@ -10,7 +10,7 @@
 namespace slideengine::test {
 
 class LocalTimeZone {
-public:
+  public:
     explicit LocalTimeZone(const char* zone) {
         if (const char* old = std::getenv("TZ")) m_previous = old;
         setenv("TZ", zone, 1);
@@ -26,7 +26,7 @@ public:
     LocalTimeZone(const LocalTimeZone&) = delete;
     LocalTimeZone& operator=(const LocalTimeZone&) = delete;
 
-private:
+  private:
     std::optional<std::string> m_previous;
 };
 

@@ -30,7 +30,8 @@ struct StoredCase {
 
 std::string stringField(VipsImage* image, const char* name) {
     const char* value = nullptr;
-    if (vips_image_get_typeof(image, name) == 0 || vips_image_get_string(image, name, &value) != 0 || !value) return {};
+    if (vips_image_get_typeof(image, name) == 0 || vips_image_get_string(image, name, &value) != 0 || !value)
+        return {};
     return value;
 }
 
@@ -92,11 +93,12 @@ Colour gradientAt(const TestAssetGenerator::Spec& spec, double fx, double fy) {
 testing::AssertionResult near(const Image8& image, double fx, double fy, Colour expected, double tolerance) {
     int x = static_cast<int>(fx * image.width), y = static_cast<int>(fy * image.height);
     const uint8_t* p = image.row(y) + static_cast<size_t>(x) * 4;
-    double d = std::max({std::fabs(p[0] - expected.r), std::fabs(p[1] - expected.g), std::fabs(p[2] - expected.b)});
+    double d =
+        std::max({std::fabs(p[0] - expected.r), std::fabs(p[1] - expected.g), std::fabs(p[2] - expected.b)});
     if (d <= tolerance) return testing::AssertionSuccess();
-    return testing::AssertionFailure() << "(" << int(p[0]) << ", " << int(p[1]) << ", " << int(p[2]) << ") at (" << x
-                                       << ", " << y << ") is " << d << " from (" << expected.r << ", " << expected.g
-                                       << ", " << expected.b << ")";
+    return testing::AssertionFailure()
+           << "(" << int(p[0]) << ", " << int(p[1]) << ", " << int(p[2]) << ") at (" << x << ", " << y
+           << ") is " << d << " from (" << expected.r << ", " << expected.g << ", " << expected.b << ")";
 }
 
 // Share of near-white pixels (the label and marker text) in a band of the image.
@@ -123,7 +125,8 @@ TEST(TestAssetGenerator, PhotosShowUprightWithTheirHueLabelAndMarker) {
 
         // The gradient runs from the light colour at the top left to the dark
         // one at the bottom right; the corners are free of discs and lines.
-        for (auto [fx, fy] : {std::pair{0.03, 0.03}, std::pair{0.97, 0.97}, std::pair{0.03, 0.97}, std::pair{0.97, 0.03}})
+        for (auto [fx, fy] :
+             {std::pair{0.03, 0.03}, std::pair{0.97, 0.97}, std::pair{0.03, 0.97}, std::pair{0.97, 0.03}})
             EXPECT_TRUE(near(*image, fx, fy, gradientAt(spec, fx, fy), 10));
 
         // The "up" marker sits one grid step (1/8 of the shorter side) below
@@ -133,7 +136,8 @@ TEST(TestAssetGenerator, PhotosShowUprightWithTheirHueLabelAndMarker) {
         const double markerTop = (step - 0.06 * std::min(image->width, image->height)) / image->height;
         const double markerBottom = (step + 0.06 * std::min(image->width, image->height)) / image->height;
         EXPECT_GT(whiteShare(*image, 0.3, markerTop, 0.7, markerBottom), 0.04) << "marker at the top";
-        EXPECT_LT(whiteShare(*image, 0.3, 1 - markerBottom, 0.7, 1 - markerTop), 0.002) << "nothing at the bottom";
+        EXPECT_LT(whiteShare(*image, 0.3, 1 - markerBottom, 0.7, 1 - markerTop), 0.002)
+            << "nothing at the bottom";
         EXPECT_LT(whiteShare(*image, 0.02, 0.2, 0.12, 0.4), 0.002) << "nothing at the left";
         EXPECT_LT(whiteShare(*image, 0.88, 0.2, 0.98, 0.4), 0.002) << "nothing at the right";
         EXPECT_GT(whiteShare(*image, 0.2, 0.45, 0.8, 0.55), 0.05) << "label in the middle";
@@ -165,20 +169,22 @@ TEST(TestAssetGenerator, StopsAtAPhotoThatCannotBeWrittenAndReplacesOnTheNextRun
         SCOPED_TRACE(urls[i]);
         EXPECT_EQ(urls[i], fileUrlFromPath(dir / "new" / "folder" / TestAssetGenerator::specs()[i].file));
         // Drawing and encoding are deterministic: the same bytes every time.
-        EXPECT_TRUE(velmora::test::readFile(*localPathFromUrl(urls[i])) == velmora::test::readFile(reference.paths[i]));
+        EXPECT_TRUE(velmora::test::readFile(*localPathFromUrl(urls[i])) ==
+                    velmora::test::readFile(reference.paths[i]));
     }
 }
 
 TEST(TestAssetGenerator, FolderErrorsPassThrough) {
     TempDir dir;
     velmora::test::writeFile(dir / "file", "x");
-    EXPECT_THROW(TestAssetGenerator::generateImages(fileUrlFromPath(dir / "file" / "photos")), fs::filesystem_error);
+    EXPECT_THROW(TestAssetGenerator::generateImages(fileUrlFromPath(dir / "file" / "photos")),
+                 fs::filesystem_error);
     EXPECT_THROW(TestAssetGenerator::generateImages("https://example.com/photos"), fs::filesystem_error);
 }
 
 uint32_t le32(const std::string& bytes, size_t at) {
-    return uint32_t(uint8_t(bytes[at])) | uint32_t(uint8_t(bytes[at + 1])) << 8 | uint32_t(uint8_t(bytes[at + 2])) << 16 |
-           uint32_t(uint8_t(bytes[at + 3])) << 24;
+    return uint32_t(uint8_t(bytes[at])) | uint32_t(uint8_t(bytes[at + 1])) << 8 |
+           uint32_t(uint8_t(bytes[at + 2])) << 16 | uint32_t(uint8_t(bytes[at + 3])) << 24;
 }
 uint16_t le16(const std::string& bytes, size_t at) {
     return static_cast<uint16_t>(uint8_t(bytes[at]) | uint8_t(bytes[at + 1]) << 8);
@@ -255,7 +261,8 @@ TEST(TestAssetGenerator, MusicPlaysTheArpeggioOverTheDrone) {
     ASSERT_EQ(wav.frames, 110250u);
     EXPECT_EQ(wav.left[0], 0);
     int16_t peak = 0;
-    for (int16_t s : wav.left) peak = std::max<int16_t>(peak, static_cast<int16_t>(std::abs(s)));
+    for (int16_t s : wav.left)
+        peak = std::max<int16_t>(peak, static_cast<int16_t>(std::abs(s)));
     EXPECT_GT(peak, 0.2 * 32767);
     EXPECT_LT(peak, 0.34 * 32767);
 
@@ -263,7 +270,8 @@ TEST(TestAssetGenerator, MusicPlaysTheArpeggioOverTheDrone) {
     const int sequence[] = {0, 1, 2, 3, 2, 1}; // C4 E4 G4 C5 G4 E4
     for (int slot = 0; slot < 6; ++slot) {
         SCOPED_TRACE(slot);
-        size_t from = static_cast<size_t>((slot * 0.4 + 0.03) * 44100), to = static_cast<size_t>((slot * 0.4 + 0.3) * 44100);
+        size_t from = static_cast<size_t>((slot * 0.4 + 0.03) * 44100),
+               to = static_cast<size_t>((slot * 0.4 + 0.3) * 44100);
         int loudest = 0;
         for (int n = 1; n < 4; ++n)
             if (power(wav.left, from, to, notes[n]) > power(wav.left, from, to, notes[loudest])) loudest = n;
@@ -284,7 +292,8 @@ TEST(TestAssetGenerator, MusicRefusesLengthsThatMakeNoFile) {
             EXPECT_EQ(error.payload(), "audio buffer");
         }
     }
-    EXPECT_THROW(TestAssetGenerator::generateMusic(fileUrlFromPath(dir / "missing" / "a.wav"), 1), fs::filesystem_error);
+    EXPECT_THROW(TestAssetGenerator::generateMusic(fileUrlFromPath(dir / "missing" / "a.wav"), 1),
+                 fs::filesystem_error);
     EXPECT_THROW(TestAssetGenerator::generateMusic("https://example.com/a.wav", 1), fs::filesystem_error);
 }
 
