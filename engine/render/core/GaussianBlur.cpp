@@ -32,19 +32,29 @@ void makeKernel(double sigma, std::vector<float>& k) {
 }
 
 // Horizontal pass of rows [r0, r1) from src into dst (same size).
-void blurRows(const ImageF& src, ImageF& dst, const std::vector<float>& k, bool clamp, int r0, int r1) {
+// With mixWith, the row blurred is (1 - t) src + t mixWith, mixed on the way in.
+void blurRows(const ImageF& src, const ImageF* mixWith, float t, ImageF& dst, const std::vector<float>& k,
+              bool clamp, int r0, int r1) {
     const int w = src.width;
     const int radius = static_cast<int>(k.size()) - 1;
     std::vector<float> padded(4 * static_cast<size_t>(w + 2 * radius));
     for (int r = r0; r < r1; ++r) {
         const float* s = src.row(r);
         float* p = padded.data();
+        if (mixWith) {
+            const float* m = mixWith->row(r);
+            float* mixed = p + 4 * radius;
+            const float u = 1.0f - t;
+            for (size_t i = 0; i < 4 * static_cast<size_t>(w); ++i)
+                mixed[i] = s[i] * u + m[i] * t;
+            s = mixed;
+        }
         for (int i = 0; i < radius; ++i) {
             const float* e = clamp ? s : nullptr;
             for (int c = 0; c < 4; ++c)
                 p[4 * i + c] = e ? e[c] : 0.0f;
         }
-        std::copy(s, s + 4 * static_cast<size_t>(w), p + 4 * radius);
+        if (s != p + 4 * radius) std::copy(s, s + 4 * static_cast<size_t>(w), p + 4 * radius);
         for (int i = 0; i < radius; ++i) {
             const float* e = clamp ? s + 4 * (w - 1) : nullptr;
             for (int c = 0; c < 4; ++c)
@@ -120,12 +130,13 @@ void blurColumns(const ImageF& src, ImageF& dst, const std::vector<float>& k, bo
     }
 }
 
-void directBlur(const ImageF& src, ImageF& dst, double sigma, bool clamp, ThreadPool& pool, BlurScratch& s) {
+void directBlur(const ImageF& src, const ImageF* mixWith, float t, ImageF& dst, double sigma, bool clamp,
+                ThreadPool& pool, BlurScratch& s) {
     makeKernel(sigma, s.kernel);
     s.pass.resize(src.width, src.height);
     dst.resize(src.width, src.height);
     pool.parallelFor(
-        src.height, [&](int r0, int r1) { blurRows(src, s.pass, s.kernel, clamp, r0, r1); }, 4);
+        src.height, [&](int r0, int r1) { blurRows(src, mixWith, t, s.pass, s.kernel, clamp, r0, r1); }, 4);
     pool.parallelFor(
         src.height, [&](int r0, int r1) { blurColumns(s.pass, dst, s.kernel, clamp, r0, r1); }, 4);
 }
@@ -239,6 +250,10 @@ void blurImpl(const ImageF& a, const ImageF* b, float t, ImageF& dst, double sig
     }
     const int f = reductionFor(sigma);
     if (f == 1) {
+        if (sigma > 0) {
+            directBlur(a, b, t, dst, sigma, clamp, pool, s);
+            return;
+        }
         const ImageF* input = &a;
         if (b) {
             s.reduced.resize(a.width, a.height);
@@ -252,11 +267,7 @@ void blurImpl(const ImageF& a, const ImageF* b, float t, ImageF& dst, double sig
             });
             input = &s.reduced;
         }
-        if (!(sigma > 0)) {
-            dst = *input;
-            return;
-        }
-        directBlur(*input, dst, sigma, clamp, pool, s);
+        dst = *input;
         return;
     }
     // Box reduction and bilinear expansion blur too; the reduced blur takes the rest.
@@ -264,7 +275,7 @@ void blurImpl(const ImageF& a, const ImageF* b, float t, ImageF& dst, double sig
     const double reducedSigma = std::sqrt(std::max(sigma * sigma - added, 0.25)) / f;
     const int margin = clamp ? static_cast<int>(std::ceil(3.0 * reducedSigma)) + 1 : 0;
     reduce(a, b, t, f, margin, clamp, s.reduced, pool);
-    directBlur(s.reduced, s.blurred, reducedSigma, clamp, pool, s);
+    directBlur(s.reduced, nullptr, 0.0f, s.blurred, reducedSigma, clamp, pool, s);
     expand(s.blurred, f, margin, a.width, a.height, dst, pool);
 }
 
