@@ -6,6 +6,7 @@
 #include <QRandomGenerator>
 #include <QThread>
 
+#include "engine/SlideshowRenderer.h"
 #include "engine/model/Preset.h"
 #include "engine/model/Timeline.h"
 
@@ -39,6 +40,9 @@ AppModel::AppModel(const ModelEnvironment& environment, QObject* parent)
 
 AppModel::~AppModel() {
     m_env.player.setTimeObserver({});
+    // A running export must not outlive the model that reports on it.
+    if (m_renderer) m_renderer->cancel();
+    if (m_exportThread.joinable()) m_exportThread.join();
 }
 
 void AppModel::assertMainThread() const {

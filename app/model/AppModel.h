@@ -26,6 +26,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <QImage>
@@ -53,6 +54,10 @@
 #include "engine/render/RenderProgress.h"
 #include "engine/support/Waveform.h"
 #include "engine/util/Uuid.h"
+
+namespace slideengine {
+class SlideshowRenderer;
+}
 
 namespace velmora {
 
@@ -183,6 +188,19 @@ class AppModel : public QObject {
     void setExportPhase(const QString& phase);
     const std::optional<std::string>& exportURL() const { return m_exportURL; }
     void setExportURL(std::optional<std::string> url);
+
+    // The running export's driver, for its progress view to cancel; null when none runs.
+    slideengine::SlideshowRenderer* renderer() const { return m_renderer.get(); }
+
+    // ---- Export orchestration ----
+    // Opens the export sheet when there are slides and no export runs.
+    void beginExport();
+    // From the sheet: asks before replacing an existing file, exports, reveals the file.
+    void startExport(const std::string& url);
+    // Runs one export in the background. onFinish gets true when the file was written.
+    void exportTo(const std::string& url, bool revealWhenDone, std::function<void(bool)> onFinish = {});
+    // The unattended export: waits for the slides, exports, writes "<file>.log", quits.
+    void autoExport(const std::string& url);
 
     // ---- Interface state ----
     InspectorTab inspectorTab() const { return m_inspectorTab; }
@@ -415,6 +433,11 @@ class AppModel : public QObject {
     void installPreview(const std::shared_ptr<PreviewBuild>& build);
     void finishPreviewSwap(const PreviewBuild& build);
     bool isNewest(const PreviewBuild& build) const;
+    void updateExport(const slideengine::RenderProgress& progress);
+    // Ready for the unattended export: slides on the timeline, no listing running, and
+    // the music measured.
+    bool readyForAutoExport() const;
+    void waitForAutoExport(const std::string& url, int checksLeft);
     // The slide under a time of the preview timeline, with the transition midpoint rule.
     std::optional<int> slideIndexAt(double seconds) const;
 
@@ -478,6 +501,11 @@ class AppModel : public QObject {
     int m_previewGeneration = 0;
     Scheduler::Handle m_musicTask;
     Uuid m_browserLoadID;
+    std::shared_ptr<slideengine::SlideshowRenderer> m_renderer;
+    // Runs the driver, which blocks until the export ends; joined before the next
+    // export and when the model goes (after cancelling).
+    std::thread m_exportThread;
+    Scheduler::Handle m_autoExportWait;
 };
 
 } // namespace velmora

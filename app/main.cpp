@@ -1,0 +1,47 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Velmora's entry: builds the services and the one model, applies the command
+// line, runs the event loop and writes the autosave on the way out.
+#include <cstdio>
+#include <cstdlib>
+
+#include <QCoreApplication>
+
+#include "app/model/AppModel.h"
+#include "app/model/Clock.h"
+#include "app/model/HeadlessDesktop.h"
+#include "app/model/TimerScheduler.h"
+#include "app/shell/Launch.h"
+#include "app/shell/LaunchArguments.h"
+#include "app/shell/NoPreviewPlayer.h"
+
+using namespace velmora;
+
+int main(int argc, char** argv) {
+    // The unattended export needs no display; Qt must not go looking for one.
+    if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) setenv("QT_QPA_PLATFORM", "offscreen", 0);
+
+    QCoreApplication application(argc, argv);
+    QCoreApplication::setOrganizationName(QString());
+    QCoreApplication::setApplicationName(QStringLiteral("Velmora"));
+
+    QStringList arguments = QCoreApplication::arguments();
+    arguments.removeFirst();
+    const LaunchArguments launch = LaunchArguments::parse(arguments);
+
+    SystemClock clock;
+    TimerScheduler scheduler;
+    HeadlessDesktop desktop;
+    NoPreviewPlayer player;
+    AppModel model(ModelEnvironment{desktop, clock, scheduler, player});
+    QObject::connect(&application, &QCoreApplication::aboutToQuit, &model, [&model] { model.writeAutosave(); });
+
+    applyLaunchArguments(model, launch);
+    if (!launch.hasAutoExport()) {
+        std::fputs("Velmora: cửa sổ chưa có trong bản dựng này. Xuất video không cần cửa sổ:\n"
+                   "  velmora --folder ẢNH [--music NHẠC] --auto-export VIDEO.mp4\n",
+                   stderr);
+        model.writeAutosave();
+        return 2;
+    }
+    return application.exec();
+}
