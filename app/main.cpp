@@ -1,12 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Velmora's entry: builds the services and the one model, applies the command
-// line, runs the event loop and writes the autosave on the way out.
+// line and runs the event loop; the model writes its autosave on the way out.
 #include <cstdio>
 #include <cstdlib>
 
 #include <QCoreApplication>
 
 #include "app/model/AppModel.h"
+#include "app/model/ApplicationIdentity.h"
 #include "app/model/Clock.h"
 #include "app/model/HeadlessDesktop.h"
 #include "app/model/TimerScheduler.h"
@@ -21,8 +22,7 @@ int main(int argc, char** argv) {
     if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) setenv("QT_QPA_PLATFORM", "offscreen", 0);
 
     QCoreApplication application(argc, argv);
-    QCoreApplication::setOrganizationName(QString());
-    QCoreApplication::setApplicationName(QStringLiteral("Velmora"));
+    setApplicationIdentity();
 
     QStringList arguments = QCoreApplication::arguments();
     arguments.removeFirst();
@@ -33,7 +33,6 @@ int main(int argc, char** argv) {
     HeadlessDesktop desktop;
     NoPreviewPlayer player;
     AppModel model(ModelEnvironment{desktop, clock, scheduler, player});
-    QObject::connect(&application, &QCoreApplication::aboutToQuit, &model, [&model] { model.writeAutosave(); });
 
     applyLaunchArguments(model, launch);
     if (!launch.hasAutoExport()) {
