@@ -144,7 +144,7 @@ class UnattendedExportTest : public QObject {
     }
 
     void failuresAreReported_data() {
-        QTest::addColumn<QString>("case");
+        QTest::addColumn<QString>("scenario");
         QTest::newRow("missing folder") << QStringLiteral("missing");
         QTest::newRow("empty folder") << QStringLiteral("empty");
         QTest::newRow("unreadable music") << QStringLiteral("badmusic");
@@ -152,7 +152,7 @@ class UnattendedExportTest : public QObject {
     }
 
     void failuresAreReported() {
-        QFETCH(QString, case);
+        QFETCH(QString, scenario);
         QDir().mkpath(path("empty"));
         const QString onePhoto = path("single");
         QDir().mkpath(onePhoto);
@@ -162,12 +162,12 @@ class UnattendedExportTest : public QObject {
         bad.write("this is not music\n");
         bad.close();
 
-        QString out = path(case + ".mp4");
+        QString out = path(scenario + ".mp4");
         QStringList arguments;
-        if (case == "missing") arguments = {"--folder", path("no-such-folder")};
-        if (case == "empty") arguments = {"--folder", path("empty")};
-        if (case == "badmusic") arguments = {"--folder", onePhoto, "--music", path("bad.mp3")};
-        if (case == "folder") {
+        if (scenario == "missing") arguments = {"--folder", path("no-such-folder")};
+        if (scenario == "empty") arguments = {"--folder", path("empty")};
+        if (scenario == "badmusic") arguments = {"--folder", onePhoto, "--music", path("bad.mp3")};
+        if (scenario == "folder") {
             QDir().mkpath(out);
             QFile marker(out + "/keep.txt");
             QVERIFY(marker.open(QIODevice::WriteOnly));
@@ -180,7 +180,7 @@ class UnattendedExportTest : public QObject {
         const Run run = velmora(arguments);
         QVERIFY2(run.exitCode != 0, qPrintable(run.output));
         verifyFailReport(readText(out + ".log"));
-        if (case == "folder") {
+        if (scenario == "folder") {
             QCOMPARE(readText(out + "/keep.txt"), QStringLiteral("keep"));
         } else {
             QVERIFY(!QFile::exists(out));
