@@ -2,6 +2,7 @@
 // Time of one 1080p output frame of a fill and a fit slide with motion (slide
 // cache warm), and of one slide preparation from a 12-megapixel JPEG. Each is
 // printed as a ratio to a plain copy of a 1080p frame measured in the same run.
+#include "bench/RatioReporter.h"
 #include "engine/model/Project.h"
 #include "engine/render/FrameRenderer.h"
 #include "engine/render/PreparedSlide.h"
@@ -131,39 +132,6 @@ void BM_PrepareFit12MP(benchmark::State& state) {
     preparation(state, se::LayoutMode::fitBlurredBackground);
 }
 
-// Collects the medians, then prints each as a ratio to the baseline.
-class RatioReporter : public benchmark::ConsoleReporter {
-  public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& run : runs) {
-            if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median") {
-                std::string name = run.run_name.function_name;
-                if (!run.run_name.args.empty()) {
-                    name += "/threads:" + run.run_name.args;
-                }
-                m_medians[name] = run.GetAdjustedRealTime();
-                m_units[name] = run.time_unit;
-            }
-        }
-    }
-    void Finalize() override {
-        ConsoleReporter::Finalize();
-        const auto base = m_medians.find("BM_FrameCopy");
-        if (base == m_medians.end()) {
-            return;
-        }
-        std::printf("\nMedian times as multiples of one 1080p float frame copy (%.3f %s):\n", base->second,
-                    benchmark::GetTimeUnitString(m_units["BM_FrameCopy"]));
-        for (const auto& [name, time] : m_medians) {
-            std::printf("  %-30s %8.2f x\n", name.c_str(), time / base->second);
-        }
-    }
-
-  private:
-    std::map<std::string, double> m_medians;
-    std::map<std::string, benchmark::TimeUnit> m_units;
-};
 
 } // namespace
 
@@ -193,7 +161,7 @@ BENCHMARK(BM_PrepareFit12MP)
 
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
+    RatioReporter reporter("BM_FrameCopy", "one 1080p float frame copy");
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
     return 0;

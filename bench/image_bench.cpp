@@ -3,6 +3,7 @@
 // sizes (JPEG shrink-on-load), the HEIC photo, the header-only metadata read,
 // and eight decodes at once under several libvips worker counts. Each median is
 // printed as a ratio to a plain full-size decode of the JPEG in the same run.
+#include "bench/RatioReporter.h"
 #include "engine/image/ImageLoader.h"
 #include "engine/support/TestAssetGenerator.h"
 #include "engine/util/FileUrl.h"
@@ -100,28 +101,6 @@ void BM_EightAtOnceWorkers(benchmark::State& state) {
     vips_concurrency_set(saved);
 }
 
-class RatioReporter : public benchmark::ConsoleReporter {
-  public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& run : runs)
-            if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median")
-                m_medians[run.run_name.function_name +
-                          (run.run_name.args.empty() ? "" : "/" + run.run_name.args)] =
-                    run.GetAdjustedRealTime();
-    }
-    void Finalize() override {
-        ConsoleReporter::Finalize();
-        const auto base = m_medians.find("BM_FullDecodeJpeg");
-        if (base == m_medians.end()) return;
-        std::printf("\nMedian times as multiples of one full-size decode of the 3600 x 2400 JPEG:\n");
-        for (const auto& [name, time] : m_medians)
-            std::printf("  %-28s %8.3f x\n", name.c_str(), time / base->second);
-    }
-
-  private:
-    std::map<std::string, double> m_medians;
-};
 
 } // namespace
 
@@ -144,7 +123,7 @@ BENCHMARK(BM_EightAtOnceWorkers)
 
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
+    RatioReporter reporter("BM_FullDecodeJpeg", "one full-size decode of the 3600 x 2400 JPEG");
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
     return 0;
