@@ -15,7 +15,8 @@ namespace velmora {
 
 class ChatCompletionsClient final : public CaptionModel {
   public:
-    using Transport = std::function<net::TransferResult(const net::TransferRequest&, const net::TransferProgress&)>;
+    using Transport =
+        std::function<net::TransferResult(const net::TransferRequest&, const net::TransferProgress&)>;
 
     static constexpr std::size_t kMaxReplyBytes = std::size_t{1} << 20;
     // A model on the CPU can take minutes for four lines; nothing arrives before

@@ -52,7 +52,9 @@ long long overlapArea(const Box& a, const Box& b) {
     return static_cast<long long>(right - left) * (bottom - top);
 }
 
-long long area(const Box& box) { return static_cast<long long>(box.width) * box.height; }
+long long area(const Box& box) {
+    return static_cast<long long>(box.width) * box.height;
+}
 
 Box spanning(const Box& a, const Box& b) {
     const int left = std::min(a.x, b.x);
@@ -64,7 +66,9 @@ Box spanning(const Box& a, const Box& b) {
 
 } // namespace
 
-std::filesystem::path defaultCascadeFolder() { return VELMORA_FACE_CASCADE_DIR; }
+std::filesystem::path defaultCascadeFolder() {
+    return VELMORA_FACE_CASCADE_DIR;
+}
 
 std::vector<Box> mergeNestedBoxes(std::vector<Box> boxes) {
     bool merged = true;
@@ -90,14 +94,16 @@ int countFaces(const slideengine::Image8& image, const std::filesystem::path& ca
     if (!classifier) return 0;
     try {
         // OpenCV only reads the pixels through this header.
-        const cv::Mat rgba(image.height, image.width, CV_8UC4, const_cast<std::uint8_t*>(image.pixels.data()));
+        const cv::Mat rgba(image.height, image.width, CV_8UC4,
+                           const_cast<std::uint8_t*>(image.pixels.data()));
         cv::Mat grey;
         cv::cvtColor(rgba, grey, cv::COLOR_RGBA2GRAY);
         cv::equalizeHist(grey, grey);
         // Faces smaller than 4 % of the shorter side are mostly texture.
         const int smallest = std::max(24, std::min(image.width, image.height) * 4 / 100);
         std::vector<cv::Rect> found;
-        classifier->detectMultiScale(grey, found, kScaleFactor, kMinNeighbors, 0, cv::Size(smallest, smallest));
+        classifier->detectMultiScale(grey, found, kScaleFactor, kMinNeighbors, 0,
+                                     cv::Size(smallest, smallest));
         std::vector<Box> boxes;
         boxes.reserve(found.size());
         for (const cv::Rect& r : found)

@@ -13,13 +13,27 @@
 
 namespace velmora {
 
-QString SuggestTextModel::buttonTitle() { return QStringLiteral("Gợi ý chữ"); }
-QString SuggestTextModel::buttonToolTip() { return QStringLiteral("Gợi ý chữ theo nội dung ảnh · chạy trên máy"); }
-QString SuggestTextModel::progressText() { return QStringLiteral("Đang gợi ý…"); }
-QString SuggestTextModel::againTitle() { return QStringLiteral("Gợi ý khác"); }
-QString SuggestTextModel::lineToolTip() { return QStringLiteral("Thêm làm tiêu đề"); }
-QString SuggestTextModel::settingsTitle() { return QStringLiteral("Mở Cài đặt"); }
-QString SuggestTextModel::noSuggestionsText() { return QStringLiteral("Không có gợi ý"); }
+QString SuggestTextModel::buttonTitle() {
+    return QStringLiteral("Gợi ý chữ");
+}
+QString SuggestTextModel::buttonToolTip() {
+    return QStringLiteral("Gợi ý chữ theo nội dung ảnh · chạy trên máy");
+}
+QString SuggestTextModel::progressText() {
+    return QStringLiteral("Đang gợi ý…");
+}
+QString SuggestTextModel::againTitle() {
+    return QStringLiteral("Gợi ý khác");
+}
+QString SuggestTextModel::lineToolTip() {
+    return QStringLiteral("Thêm làm tiêu đề");
+}
+QString SuggestTextModel::settingsTitle() {
+    return QStringLiteral("Mở Cài đặt");
+}
+QString SuggestTextModel::noSuggestionsText() {
+    return QStringLiteral("Không có gợi ý");
+}
 QString SuggestTextModel::endpointHint() {
     return QStringLiteral("Địa chỉ máy chủ mô hình đặt ở khoá “") + CaptionSettings::endpointKey() +
            QStringLiteral("” trong file cài đặt");
@@ -30,10 +44,14 @@ SuggestTextModel::SuggestTextModel(AppModel& model, QSettings& settings, SlideIt
     : QObject(parent), m_model(model), m_settings(settings), m_item(std::move(item)),
       m_openExternally(std::move(openExternally)), m_makeModel(std::move(makeModel)) {
     if (!m_makeModel)
-        m_makeModel = [](const CaptionSettings& values) { return std::make_shared<ChatCompletionsClient>(values); };
+        m_makeModel = [](const CaptionSettings& values) {
+            return std::make_shared<ChatCompletionsClient>(values);
+        };
 }
 
-SuggestTextModel::~SuggestTextModel() { cancelRequest(); }
+SuggestTextModel::~SuggestTextModel() {
+    cancelRequest();
+}
 
 void SuggestTextModel::setItem(const SlideItem& item) {
     const bool otherSlide = item.id != m_item.id;
@@ -72,7 +90,9 @@ void SuggestTextModel::press() {
     if (m_lines.isEmpty()) generate();
 }
 
-void SuggestTextModel::close() { setShown(false); }
+void SuggestTextModel::close() {
+    setShown(false);
+}
 
 TextSuggester::Context SuggestTextModel::context() const {
     const auto& items = m_model.items();

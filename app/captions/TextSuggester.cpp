@@ -19,7 +19,8 @@ constexpr int kAnalysisPixels = 768;
 constexpr qint64 kReferenceDateUnixSeconds = 978307200;
 
 QString formatDate(double secondsSince2001) {
-    const auto msecs = static_cast<qint64>(std::floor(secondsSince2001 * 1000.0)) + kReferenceDateUnixSeconds * 1000;
+    const auto msecs =
+        static_cast<qint64>(std::floor(secondsSince2001 * 1000.0)) + kReferenceDateUnixSeconds * 1000;
     return QDateTime::fromMSecsSinceEpoch(msecs, Qt::LocalTime).toString(QStringLiteral("dd/MM/yyyy"));
 }
 
@@ -30,25 +31,37 @@ bool isTrimmedMark(QChar c) {
 
 // Lower case without a locale, in one normal form, so canonically equivalent
 // texts compare equal.
-QString comparable(const QString& text) { return text.toLower().normalized(QString::NormalizationForm_C); }
+QString comparable(const QString& text) {
+    return text.toLower().normalized(QString::NormalizationForm_C);
+}
 
 } // namespace
 
-QString facilityMissingText() { return QStringLiteral("Chưa cấu hình mô hình ngôn ngữ trên máy"); }
-QString turnedOffText() { return QStringLiteral("Gợi ý chữ đang tắt"); }
-QString notReadyText() { return QStringLiteral("Mô hình ngôn ngữ đang tải"); }
-QString otherText() { return QStringLiteral("Mô hình ngôn ngữ chưa sẵn sàng"); }
+QString facilityMissingText() {
+    return QStringLiteral("Chưa cấu hình mô hình ngôn ngữ trên máy");
+}
+QString turnedOffText() {
+    return QStringLiteral("Gợi ý chữ đang tắt");
+}
+QString notReadyText() {
+    return QStringLiteral("Mô hình ngôn ngữ đang tải");
+}
+QString otherText() {
+    return QStringLiteral("Mô hình ngôn ngữ chưa sẵn sàng");
+}
 QString modelErrorText(long status) {
     return QStringLiteral("Mô hình ngôn ngữ báo lỗi ") + QString::number(status);
 }
-QString malformedAnswerText() { return QStringLiteral("Mô hình trả lời sai định dạng"); }
+QString malformedAnswerText() {
+    return QStringLiteral("Mô hình trả lời sai định dạng");
+}
 
 const QString& instructions() {
-    static const QString text =
-        QStringLiteral("Bạn viết chữ ngắn đặt trên ảnh trong video slideshow, bằng tiếng Việt có dấu.\n"
-                       "Mỗi câu tối đa 8 từ. Không emoji, không hashtag, không dấu chấm cuối câu, không ngoặc kép.\n"
-                       "Chỉ dùng dữ kiện được cho. Không bịa tên người, địa danh, con số.\n"
-                       "Bốn câu phải khác nhau về ý, không lặp chữ của các slide lân cận.");
+    static const QString text = QStringLiteral(
+        "Bạn viết chữ ngắn đặt trên ảnh trong video slideshow, bằng tiếng Việt có dấu.\n"
+        "Mỗi câu tối đa 8 từ. Không emoji, không hashtag, không dấu chấm cuối câu, không ngoặc kép.\n"
+        "Chỉ dùng dữ kiện được cho. Không bịa tên người, địa danh, con số.\n"
+        "Bốn câu phải khác nhau về ý, không lặp chữ của các slide lân cận.");
     return text;
 }
 
@@ -67,7 +80,8 @@ QStringList suggest(const Context& context, const CaptionSettings& settings, Cap
     if (const auto reason = unavailableReason(settings)) throw Failure::unavailable(*reason);
     const Scene scene = describe(context.imageURL, cascadeFolder);
     if (cancelled && cancelled()) throw RequestCancelled();
-    const SlideTextIdeas ideas = model.respond(CaptionRequest{instructions(), prompt(context, scene), 0.8}, cancelled);
+    const SlideTextIdeas ideas =
+        model.respond(CaptionRequest{instructions(), prompt(context, scene), 0.8}, cancelled);
     return clean(ideas.lines, context.nearbyTexts);
 }
 
@@ -84,8 +98,8 @@ QString prompt(const Context& context, const Scene& scene) {
     QStringList lines;
     lines << QStringLiteral("Phong cách video: ") + context.style + QLatin1Char('.');
     if (context.projectName) lines << QStringLiteral("Tên dự án: ") + *context.projectName + QLatin1Char('.');
-    lines << QStringLiteral("Vị trí: slide ") + QString::number(context.index + 1) + QStringLiteral(" trên ") +
-                 QString::number(context.count) + QLatin1Char('.');
+    lines << QStringLiteral("Vị trí: slide ") + QString::number(context.index + 1) +
+                 QStringLiteral(" trên ") + QString::number(context.count) + QLatin1Char('.');
     if (context.index == 0) lines << QStringLiteral("Đây là slide mở đầu: viết như tiêu đề video.");
     if (context.count >= 2 && context.index == context.count - 1)
         lines << QStringLiteral("Đây là slide cuối: viết như lời kết.");
@@ -94,10 +108,11 @@ QString prompt(const Context& context, const Scene& scene) {
     if (!scene.labels.isEmpty())
         lines << QStringLiteral("Nội dung ảnh (nhãn tiếng Anh): ") + scene.labels.join(QStringLiteral(", ")) +
                      QLatin1Char('.');
-    if (scene.faces > 0) lines << QStringLiteral("Số người thấy rõ mặt: ") + QString::number(scene.faces) + QLatin1Char('.');
+    if (scene.faces > 0)
+        lines << QStringLiteral("Số người thấy rõ mặt: ") + QString::number(scene.faces) + QLatin1Char('.');
     if (!context.nearbyTexts.isEmpty())
-        lines << QStringLiteral("Chữ đã có ở slide lân cận: ") + context.nearbyTexts.join(QStringLiteral(" | ")) +
-                     QLatin1Char('.');
+        lines << QStringLiteral("Chữ đã có ở slide lân cận: ") +
+                     context.nearbyTexts.join(QStringLiteral(" | ")) + QLatin1Char('.');
     lines << QStringLiteral("Gợi ý bốn câu chữ cho slide này.");
     return lines.join(QLatin1Char('\n'));
 }

@@ -23,8 +23,8 @@ namespace velmora::TextSuggester {
 // The facts of one slide, filled by the caller.
 struct Context {
     std::string imageURL;
-    std::optional<double> captureDate; // seconds since 2001-01-01 00:00:00 UTC
-    QString style;                     // the style preset's display name
+    std::optional<double> captureDate;  // seconds since 2001-01-01 00:00:00 UTC
+    QString style;                      // the style preset's display name
     std::optional<QString> projectName; // none for a project never saved to a file
     int index = 0;                      // from 0
     int count = 0;

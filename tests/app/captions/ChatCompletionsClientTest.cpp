@@ -37,8 +37,8 @@ HttpAnswer answering(const std::string& content, std::chrono::milliseconds delay
                         {"choices", Json::array({{{"index", 0},
                                                   {"message", {{"role", "assistant"}, {"content", content}}},
                                                   {"finish_reason", "stop"}}})}};
-    return HttpAnswer{.status = 200, .body = reply.dump(), .headers = {"Content-Type: application/json"},
-                      .delay = delay};
+    return HttpAnswer{
+        .status = 200, .body = reply.dump(), .headers = {"Content-Type: application/json"}, .delay = delay};
 }
 
 CaptionSettings settingsFor(const std::string& endpoint, const QString& modelName = {}) {
@@ -52,7 +52,8 @@ CaptionSettings settingsFor(const std::string& endpoint, const QString& modelNam
 struct CountingTransport {
     std::shared_ptr<std::atomic<int>> calls = std::make_shared<std::atomic<int>>(0);
     ChatCompletionsClient::Transport transport() const {
-        return [calls = calls](const net::TransferRequest& request, const net::TransferProgress&) -> net::TransferResult {
+        return [calls = calls](const net::TransferRequest& request,
+                               const net::TransferProgress&) -> net::TransferResult {
             ++*calls;
             throw net::TransferError(net::TransferFailure::other, 0, "reached the network: " + request.url);
         };
@@ -86,8 +87,9 @@ class ChatCompletionsClientTest : public QObject {
         grey.fill(QColor(128, 128, 128));
         const auto path = m_dir / "grey.png";
         QVERIFY(grey.save(QString::fromStdString(path.string())));
-        m_context = TextSuggester::Context{slideengine::fileUrlFromPath(path), std::nullopt, QStringLiteral("Cưới"),
-                                           std::nullopt, 0, 3, {QStringLiteral("Chào mừng")}};
+        m_context = TextSuggester::Context{
+            slideengine::fileUrlFromPath(path), std::nullopt, QStringLiteral("Cưới"), std::nullopt, 0, 3,
+            {QStringLiteral("Chào mừng")}};
     }
 
     void sendsTheRequestFieldByField_data() {
@@ -97,7 +99,8 @@ class ChatCompletionsClientTest : public QObject {
     }
     void sendsTheRequestFieldByField() {
         QFETCH(QString, modelName);
-        LocalHttpServer server([](const HttpRequestSeen&) { return answering(R"({"lines":["a","b","c","d"]})"); });
+        LocalHttpServer server(
+            [](const HttpRequestSeen&) { return answering(R"({"lines":["a","b","c","d"]})"); });
         const auto settings = settingsFor(server.url("/v1"), modelName);
         ChatCompletionsClient client(settings);
         TextSuggester::suggest(m_context, settings, client, {});
@@ -122,9 +125,9 @@ class ChatCompletionsClientTest : public QObject {
         const std::string schema = SlideTextIdeas::schemaJson();
         const QString prompt = TextSuggester::prompt(m_context, TextSuggester::describe(m_context.imageURL));
         QVERIFY(prompt.contains(QStringLiteral("black and white"))); // the photo was described
-        const Json messages = Json::array(
-            {{{"role", "system"}, {"content", TextSuggester::instructions().toStdString()}},
-             {{"role", "user"}, {"content", prompt.toStdString() + "\n" + schema}}});
+        const Json messages =
+            Json::array({{{"role", "system"}, {"content", TextSuggester::instructions().toStdString()}},
+                         {{"role", "user"}, {"content", prompt.toStdString() + "\n" + schema}}});
         COMPARE_JSON(body["messages"], messages);
 
         const Json format = body["response_format"];
@@ -134,7 +137,8 @@ class ChatCompletionsClientTest : public QObject {
         const Json lines = format["json_schema"]["schema"]["properties"]["lines"];
         COMPARE_JSON(lines["type"], Json("array"));
         COMPARE_JSON(lines["items"], Json({{"type", "string"}}));
-        COMPARE_JSON(lines["description"], Json("Bốn câu chữ ngắn tiếng Việt cho slide, mỗi câu tối đa 8 từ"));
+        COMPARE_JSON(lines["description"],
+                     Json("Bốn câu chữ ngắn tiếng Việt cho slide, mỗi câu tối đa 8 từ"));
         COMPARE_JSON(lines["minItems"], Json(4));
         COMPARE_JSON(lines["maxItems"], Json(4));
         COMPARE_JSON(format["json_schema"]["schema"]["required"], Json::array({"lines"}));
@@ -147,8 +151,9 @@ class ChatCompletionsClientTest : public QObject {
         });
         const auto settings = settingsFor(server.url("/v1/"));
         ChatCompletionsClient client(settings);
-        QCOMPARE(TextSuggester::suggest(m_context, settings, client, {}),
-                 (QStringList{QStringLiteral("Ngày vui"), QStringLiteral("Bên nhau"), QStringLiteral("Mãi mãi")}));
+        QCOMPARE(
+            TextSuggester::suggest(m_context, settings, client, {}),
+            (QStringList{QStringLiteral("Ngày vui"), QStringLiteral("Bên nhau"), QStringLiteral("Mãi mãi")}));
         QCOMPARE(server.requests().at(0).target, std::string("/v1/chat/completions"));
     }
 
@@ -161,8 +166,8 @@ class ChatCompletionsClientTest : public QObject {
             << QStringLiteral("unavailable: Mô hình ngôn ngữ đang tải");
         QTest::newRow("500") << HttpAnswer{.status = 500, .body = "boom"}
                              << QStringLiteral("model: Mô hình ngôn ngữ báo lỗi 500");
-        QTest::newRow("404, no such route") << HttpAnswer{.status = 404}
-                                            << QStringLiteral("model: Mô hình ngôn ngữ báo lỗi 404");
+        QTest::newRow("404, no such route")
+            << HttpAnswer{.status = 404} << QStringLiteral("model: Mô hình ngôn ngữ báo lỗi 404");
         QTest::newRow("a reply that is not JSON") << HttpAnswer{.status = 200, .body = "<html>"} << malformed;
         QTest::newRow("no choices") << HttpAnswer{.status = 200, .body = R"({"choices":[]})"} << malformed;
         QTest::newRow("content that is not JSON") << answering("Ngày vui\nBên nhau") << malformed;
@@ -176,7 +181,9 @@ class ChatCompletionsClientTest : public QObject {
         QFETCH(QString, expected);
         LocalHttpServer server([&](const HttpRequestSeen&) { return answer; });
         ChatCompletionsClient client(settingsFor(server.url("/v1")));
-        QCOMPARE(failureText([&] { client.respond(CaptionRequest{QStringLiteral("i"), QStringLiteral("p")}, {}); }),
+        QCOMPARE(failureText([&] {
+                     client.respond(CaptionRequest{QStringLiteral("i"), QStringLiteral("p")}, {});
+                 }),
                  expected);
     }
 
@@ -192,14 +199,16 @@ class ChatCompletionsClientTest : public QObject {
     }
 
     void cancellingStopsTheWait() {
-        LocalHttpServer server([](const HttpRequestSeen&) { return answering(R"({"lines":["a"]})", 3000ms); });
+        LocalHttpServer server(
+            [](const HttpRequestSeen&) { return answering(R"({"lines":["a"]})", 3000ms); });
         ChatCompletionsClient client(settingsFor(server.url("/v1")));
         std::atomic<bool> cancelled{false};
         std::thread canceller([&] {
             std::this_thread::sleep_for(200ms);
             cancelled = true;
         });
-        const QString outcome = failureText([&] { client.respond(CaptionRequest{}, [&] { return cancelled.load(); }); });
+        const QString outcome =
+            failureText([&] { client.respond(CaptionRequest{}, [&] { return cancelled.load(); }); });
         canceller.join();
         QCOMPARE(outcome, QStringLiteral("cancelled"));
     }
@@ -218,28 +227,50 @@ class ChatCompletionsClientTest : public QObject {
     void onlyThisMachineIsContacted_data() {
         QTest::addColumn<QString>("endpoint");
         QTest::addColumn<QString>("expectedUrl"); // empty: refused
-        QTest::newRow("loopback") << "http://127.0.0.1:8080/v1" << "http://127.0.0.1:8080/v1/chat/completions";
-        QTest::newRow("anywhere in 127/8") << "https://127.45.6.7/v1" << "https://127.45.6.7/v1/chat/completions";
-        QTest::newRow("IPv6 loopback") << "http://[::1]:8080/v1" << "http://[::1]:8080/v1/chat/completions";
-        QTest::newRow("localhost") << "http://LocalHost:1234/v1" << "http://LocalHost:1234/v1/chat/completions";
-        QTest::newRow("trailing slashes") << "http://127.0.0.1/v1//" << "http://127.0.0.1/v1/chat/completions";
-        QTest::newRow("empty") << "" << "";
-        QTest::newRow("private address") << "http://192.168.1.10:8080/v1" << "";
-        QTest::newRow("private, 10/8") << "http://10.0.0.1/v1" << "";
-        QTest::newRow("public address") << "https://8.8.8.8/v1" << "";
-        QTest::newRow("any address") << "http://0.0.0.0:8080/v1" << "";
-        QTest::newRow("a name") << "https://api.example.com/v1" << "";
-        QTest::newRow("a name under localhost") << "http://model.localhost/v1" << "";
-        QTest::newRow("a name starting with the loopback") << "http://127.0.0.1.nip.io/v1" << "";
-        QTest::newRow("userinfo hiding the host") << "http://127.0.0.1@192.0.2.1/v1" << "";
-        QTest::newRow("userinfo with a port") << "http://localhost:8080@192.0.2.1/v1" << "";
-        QTest::newRow("IPv4 mapped into IPv6") << "http://[::ffff:192.0.2.1]/v1" << "";
-        QTest::newRow("IPv6 public") << "http://[2001:db8::1]/v1" << "";
-        QTest::newRow("no scheme") << "127.0.0.1:8080/v1" << "";
-        QTest::newRow("ftp") << "ftp://127.0.0.1/v1" << "";
-        QTest::newRow("file") << "file:///tmp/v1" << "";
-        QTest::newRow("gopher") << "gopher://127.0.0.1/v1" << "";
-        QTest::newRow("not a URL") << "http://" << "";
+        QTest::newRow("loopback") << "http://127.0.0.1:8080/v1"
+                                  << "http://127.0.0.1:8080/v1/chat/completions";
+        QTest::newRow("anywhere in 127/8") << "https://127.45.6.7/v1"
+                                           << "https://127.45.6.7/v1/chat/completions";
+        QTest::newRow("IPv6 loopback") << "http://[::1]:8080/v1"
+                                       << "http://[::1]:8080/v1/chat/completions";
+        QTest::newRow("localhost") << "http://LocalHost:1234/v1"
+                                   << "http://LocalHost:1234/v1/chat/completions";
+        QTest::newRow("trailing slashes") << "http://127.0.0.1/v1//"
+                                          << "http://127.0.0.1/v1/chat/completions";
+        QTest::newRow("empty") << ""
+                               << "";
+        QTest::newRow("private address") << "http://192.168.1.10:8080/v1"
+                                         << "";
+        QTest::newRow("private, 10/8") << "http://10.0.0.1/v1"
+                                       << "";
+        QTest::newRow("public address") << "https://8.8.8.8/v1"
+                                        << "";
+        QTest::newRow("any address") << "http://0.0.0.0:8080/v1"
+                                     << "";
+        QTest::newRow("a name") << "https://api.example.com/v1"
+                                << "";
+        QTest::newRow("a name under localhost") << "http://model.localhost/v1"
+                                                << "";
+        QTest::newRow("a name starting with the loopback") << "http://127.0.0.1.nip.io/v1"
+                                                           << "";
+        QTest::newRow("userinfo hiding the host") << "http://127.0.0.1@192.0.2.1/v1"
+                                                  << "";
+        QTest::newRow("userinfo with a port") << "http://localhost:8080@192.0.2.1/v1"
+                                              << "";
+        QTest::newRow("IPv4 mapped into IPv6") << "http://[::ffff:192.0.2.1]/v1"
+                                               << "";
+        QTest::newRow("IPv6 public") << "http://[2001:db8::1]/v1"
+                                     << "";
+        QTest::newRow("no scheme") << "127.0.0.1:8080/v1"
+                                   << "";
+        QTest::newRow("ftp") << "ftp://127.0.0.1/v1"
+                             << "";
+        QTest::newRow("file") << "file:///tmp/v1"
+                              << "";
+        QTest::newRow("gopher") << "gopher://127.0.0.1/v1"
+                                << "";
+        QTest::newRow("not a URL") << "http://"
+                                   << "";
     }
     void onlyThisMachineIsContacted() {
         QFETCH(QString, endpoint);
@@ -250,7 +281,8 @@ class ChatCompletionsClientTest : public QObject {
 
         const auto settings = settingsFor(endpoint.toStdString());
         const QString refused = QStringLiteral("unavailable: ") + TextSuggester::facilityMissingText();
-        QCOMPARE(TextSuggester::unavailableReason(settings), std::optional(TextSuggester::facilityMissingText()));
+        QCOMPARE(TextSuggester::unavailableReason(settings),
+                 std::optional(TextSuggester::facilityMissingText()));
         CountingTransport network;
         ChatCompletionsClient client(settings, network.transport());
         QCOMPARE(failureText([&] { TextSuggester::suggest(m_context, settings, client, {}); }), refused);

@@ -74,10 +74,10 @@ class FaceDetectorTest : public QObject {
         QTest::addColumn<std::vector<Box>>("expected");
         QTest::newRow("apart") << std::vector<Box>{{0, 0, 10, 10}, {20, 0, 10, 10}}
                                << std::vector<Box>{{0, 0, 10, 10}, {20, 0, 10, 10}};
-        QTest::newRow("one inside another") << std::vector<Box>{{0, 0, 100, 100}, {30, 30, 40, 40}}
-                                            << std::vector<Box>{{0, 0, 100, 100}};
-        QTest::newRow("the smaller half covered") << std::vector<Box>{{0, 0, 100, 100}, {80, 0, 40, 40}}
-                                                  << std::vector<Box>{{0, 0, 120, 100}};
+        QTest::newRow("one inside another")
+            << std::vector<Box>{{0, 0, 100, 100}, {30, 30, 40, 40}} << std::vector<Box>{{0, 0, 100, 100}};
+        QTest::newRow("the smaller half covered")
+            << std::vector<Box>{{0, 0, 100, 100}, {80, 0, 40, 40}} << std::vector<Box>{{0, 0, 120, 100}};
         QTest::newRow("touching less than half") << std::vector<Box>{{0, 0, 100, 100}, {90, 0, 40, 40}}
                                                  << std::vector<Box>{{0, 0, 100, 100}, {90, 0, 40, 40}};
         QTest::newRow("a chain joined by its middle")
@@ -96,8 +96,8 @@ class FaceDetectorTest : public QObject {
         QTest::addColumn<int>("expected");
         QTest::newRow("one") << faces({{384, 256}}, 220) << 1;
         QTest::newRow("two") << faces({{200, 250}, {550, 250}}, 180) << 2;
-        QTest::newRow("six") << faces({{128, 128}, {384, 128}, {640, 128}, {128, 384}, {384, 384}, {640, 384}}, 170)
-                             << 6;
+        QTest::newRow("six")
+            << faces({{128, 128}, {384, 128}, {640, 128}, {128, 384}, {384, 384}, {640, 384}}, 170) << 6;
         QTest::newRow("a chessboard") << chessboard() << 0;
         QTest::newRow("an empty picture") << slideengine::Image8{} << 0;
     }

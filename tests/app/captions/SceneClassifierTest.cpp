@@ -91,13 +91,15 @@ class SceneClassifierTest : public QObject {
         QTest::addColumn<std::vector<Classification>>("classifications");
         QTest::addColumn<QStringList>("expected");
         QTest::newRow("all below 0.3") << numbered({0.29f, 0.1f, 0.0f}) << QStringList{};
-        QTest::newRow("exactly 0.3 counts") << numbered({0.2999999f, 0.3f, 0.5f})
-                                            << QStringList{"label 2", "label 3"};
+        QTest::newRow("exactly 0.3 counts")
+            << numbered({0.2999999f, 0.3f, 0.5f}) << QStringList{"label 2", "label 3"};
         QTest::newRow("twelve give the first eight")
             << numbered({0.9f, 0.3f, 0.8f, 0.7f, 0.6f, 0.95f, 0.5f, 0.4f, 0.35f, 0.99f, 0.31f, 0.32f})
-            << QStringList{"label 1", "label 2", "label 3", "label 4", "label 5", "label 6", "label 7", "label 8"};
-        QTest::newRow("every underscore") << std::vector<Classification>{{"black_and_white", 0.9f}, {"sky", 0.8f}}
-                                          << QStringList{"black and white", "sky"};
+            << QStringList{"label 1", "label 2", "label 3", "label 4",
+                           "label 5", "label 6", "label 7", "label 8"};
+        QTest::newRow("every underscore")
+            << std::vector<Classification>{{"black_and_white", 0.9f}, {"sky", 0.8f}}
+            << QStringList{"black and white", "sky"};
     }
     void filterKeepsTheOrderGiven() {
         QFETCH(std::vector<Classification>, classifications);

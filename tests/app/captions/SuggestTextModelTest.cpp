@@ -35,7 +35,8 @@ HttpAnswer answering(const QStringList& lines, std::chrono::milliseconds delay =
     for (const QString& line : lines)
         list.push_back(line.toStdString());
     const Json content = {{"lines", list}};
-    const Json reply = {{"choices", Json::array({{{"message", {{"role", "assistant"}, {"content", content.dump()}}}}})}};
+    const Json reply = {
+        {"choices", Json::array({{{"message", {{"role", "assistant"}, {"content", content.dump()}}}}})}};
     return HttpAnswer{.status = 200, .body = reply.dump(), .delay = delay};
 }
 
@@ -63,8 +64,8 @@ class StubModel {
 
   private:
     std::mutex m_mutex;
-    HttpAnswer m_answer = answering({QStringLiteral("Một"), QStringLiteral("Hai"), QStringLiteral("Ba"),
-                                     QStringLiteral("Bốn")});
+    HttpAnswer m_answer = answering(
+        {QStringLiteral("Một"), QStringLiteral("Hai"), QStringLiteral("Ba"), QStringLiteral("Bốn")});
     LocalHttpServer m_server; // last: stops before the answer it reads goes
 };
 
@@ -106,7 +107,8 @@ class PanelFixture {
     std::unique_ptr<SuggestTextModel> panel;
 };
 
-const QStringList kFour{QStringLiteral("Một"), QStringLiteral("Hai"), QStringLiteral("Ba"), QStringLiteral("Bốn")};
+const QStringList kFour{QStringLiteral("Một"), QStringLiteral("Hai"), QStringLiteral("Ba"),
+                        QStringLiteral("Bốn")};
 
 } // namespace
 
@@ -157,7 +159,8 @@ class SuggestTextModelTest : public QObject {
         QTest::addColumn<bool>("removed");
         QTest::addColumn<int>("index");
         QTest::addColumn<QStringList>("nearby");
-        QTest::newRow("position 3 of 6") << 3 << false << 3 << QStringList{"T1", "T2", "T3a", "T3b", "T4", "T5"};
+        QTest::newRow("position 3 of 6")
+            << 3 << false << 3 << QStringList{"T1", "T2", "T3a", "T3b", "T4", "T5"};
         QTest::newRow("position 0") << 0 << false << 0 << QStringList{"T0", "T1", "T2"};
         QTest::newRow("the last") << 5 << false << 5 << QStringList{"T3a", "T3b", "T4", "T5"};
         QTest::newRow("a slide no longer there") << 3 << true << 0 << QStringList{"T0", "T1", "T2"};
@@ -188,7 +191,7 @@ class SuggestTextModelTest : public QObject {
         f.panel->press();
         QVERIFY(f.waitForAnswer());
         QVERIFY(f.stub.lastPrompt().contains(QStringLiteral("Chữ đã có ở slide lân cận: ") +
-                                              nearby.join(QStringLiteral(" | ")) + QLatin1Char('.')));
+                                             nearby.join(QStringLiteral(" | ")) + QLatin1Char('.')));
     }
 
     void contextNamesTheStyleAndOnlyASavedProject_data() {
@@ -196,9 +199,18 @@ class SuggestTextModelTest : public QObject {
         QTest::addColumn<QString>("projectURL");
         QTest::addColumn<QString>("style");
         QTest::addColumn<QString>("name"); // empty: none
-        QTest::newRow("unsaved") << "travel" << "" << "Du lịch" << "";
-        QTest::newRow("saved") << "event" << "file:///tmp/Sinh%20nh%E1%BA%ADt.velmora" << "Sự kiện" << "Sinh nhật";
-        QTest::newRow("an unknown preset") << "party" << "" << "Cưới" << "";
+        QTest::newRow("unsaved") << "travel"
+                                 << ""
+                                 << "Du lịch"
+                                 << "";
+        QTest::newRow("saved") << "event"
+                               << "file:///tmp/Sinh%20nh%E1%BA%ADt.velmora"
+                               << "Sự kiện"
+                               << "Sinh nhật";
+        QTest::newRow("an unknown preset") << "party"
+                                           << ""
+                                           << "Cưới"
+                                           << "";
     }
     void contextNamesTheStyleAndOnlyASavedProject() {
         QFETCH(QString, preset);
@@ -218,7 +230,8 @@ class SuggestTextModelTest : public QObject {
     }
 
     void eachReasonShowsItsNote_data() {
-        QTest::addColumn<QString>("endpoint"); // "stub" for the stub server, "closed" for a port no one listens on
+        QTest::addColumn<QString>(
+            "endpoint"); // "stub" for the stub server, "closed" for a port no one listens on
         QTest::addColumn<bool>("on");
         QTest::addColumn<HttpAnswer>("answer");
         QTest::addColumn<QString>("note");
@@ -226,22 +239,24 @@ class SuggestTextModelTest : public QObject {
         QTest::addColumn<bool>("hint");
         QTest::addColumn<bool>("asked");
         const HttpAnswer any = answering(kFour);
-        QTest::newRow("turned off") << "stub" << false << any << "Gợi ý chữ đang tắt" << true << false << false;
-        QTest::newRow("no endpoint") << "" << true << any << "Chưa cấu hình mô hình ngôn ngữ trên máy" << false << true
-                                     << false;
-        QTest::newRow("not this machine") << "http://192.168.1.10:8080/v1" << true << any
-                                          << "Chưa cấu hình mô hình ngôn ngữ trên máy" << false << true << false;
+        QTest::newRow("turned off") << "stub" << false << any << "Gợi ý chữ đang tắt" << true << false
+                                    << false;
+        QTest::newRow("no endpoint") << "" << true << any << "Chưa cấu hình mô hình ngôn ngữ trên máy"
+                                     << false << true << false;
+        QTest::newRow("not this machine")
+            << "http://192.168.1.10:8080/v1" << true << any << "Chưa cấu hình mô hình ngôn ngữ trên máy"
+            << false << true << false;
         QTest::newRow("loading") << "stub" << true << HttpAnswer{.status = 503} << "Mô hình ngôn ngữ đang tải"
                                  << false << false << true;
-        QTest::newRow("no server") << "closed" << true << any << "Mô hình ngôn ngữ chưa sẵn sàng" << false << true
-                                   << false;
+        QTest::newRow("no server") << "closed" << true << any << "Mô hình ngôn ngữ chưa sẵn sàng" << false
+                                   << true << false;
         QTest::newRow("another status") << "stub" << true << HttpAnswer{.status = 500}
                                         << "Mô hình ngôn ngữ báo lỗi 500" << false << false << true;
         QTest::newRow("a malformed answer") << "stub" << true << HttpAnswer{.status = 200, .body = "{}"}
                                             << "Mô hình trả lời sai định dạng" << false << false << true;
-        QTest::newRow("only nearby lines") << "stub" << true
-                                           << answering({QStringLiteral("T0"), QStringLiteral("“t1”.")})
-                                           << "Không có gợi ý" << false << false << true;
+        QTest::newRow("only nearby lines")
+            << "stub" << true << answering({QStringLiteral("T0"), QStringLiteral("“t1”.")})
+            << "Không có gợi ý" << false << false << true;
     }
     void eachReasonShowsItsNote() {
         QFETCH(QString, endpoint);
@@ -282,8 +297,9 @@ class SuggestTextModelTest : public QObject {
         f.panel->openSettings();
         QCOMPARE(f.opened, QList<QUrl>{QUrl::fromLocalFile(f.settings.fileName())});
         // The button follows the settings as they are now: turned on by hand, it goes.
-        velmora::test::writeFile(f.dir / "Velmora.conf", "[General]\ncaptionSuggestions=true\ncaptionModelEndpoint=" +
-                                                             endpoint.toStdString() + "\n");
+        velmora::test::writeFile(
+            f.dir / "Velmora.conf",
+            "[General]\ncaptionSuggestions=true\ncaptionModelEndpoint=" + endpoint.toStdString() + "\n");
         QVERIFY(!f.panel->offersSettings());
     }
 
@@ -347,9 +363,8 @@ class SuggestTextModelTest : public QObject {
         QElapsedTimer sinceTick;
         qint64 longestGap = 0;
         QTimer ticker;
-        QObject::connect(&ticker, &QTimer::timeout, [&] {
-            longestGap = std::max(longestGap, sinceTick.restart());
-        });
+        QObject::connect(&ticker, &QTimer::timeout,
+                         [&] { longestGap = std::max(longestGap, sinceTick.restart()); });
         ticker.start(10);
         sinceTick.start();
         f.panel->press();

@@ -26,7 +26,9 @@ double since2001(int year, int month, int day, int hour) {
     return static_cast<double>(utc.toSecsSinceEpoch() - 978307200);
 }
 
-QString decomposed(const QString& text) { return text.normalized(QString::NormalizationForm_D); }
+QString decomposed(const QString& text) {
+    return text.normalized(QString::NormalizationForm_D);
+}
 
 } // namespace
 
@@ -54,44 +56,58 @@ class TextSuggesterTest : public QObject {
         QTest::addColumn<QString>("expected");
 
         Context single{"file:///p/a.jpg", std::nullopt, QStringLiteral("Cưới"), std::nullopt, 0, 1, {}};
-        QTest::newRow("the only slide of an unsaved project") << single << Scene{} << QStringLiteral(
-            "Phong cách video: Cưới.\n"
-            "Vị trí: slide 1 trên 1.\n"
-            "Đây là slide mở đầu: viết như tiêu đề video.\n"
-            "Gợi ý bốn câu chữ cho slide này.");
+        QTest::newRow("the only slide of an unsaved project")
+            << single << Scene{}
+            << QStringLiteral("Phong cách video: Cưới.\n"
+                              "Vị trí: slide 1 trên 1.\n"
+                              "Đây là slide mở đầu: viết như tiêu đề video.\n"
+                              "Gợi ý bốn câu chữ cho slide này.");
 
         Context firstOfTwo = single;
         firstOfTwo.count = 2;
-        QTest::newRow("the first of two") << firstOfTwo << Scene{} << QStringLiteral(
-            "Phong cách video: Cưới.\n"
-            "Vị trí: slide 1 trên 2.\n"
-            "Đây là slide mở đầu: viết như tiêu đề video.\n"
-            "Gợi ý bốn câu chữ cho slide này.");
+        QTest::newRow("the first of two") << firstOfTwo << Scene{}
+                                          << QStringLiteral("Phong cách video: Cưới.\n"
+                                                            "Vị trí: slide 1 trên 2.\n"
+                                                            "Đây là slide mở đầu: viết như tiêu đề video.\n"
+                                                            "Gợi ý bốn câu chữ cho slide này.");
 
         // 20:00 UTC on the 4th is already the 5th seven hours east.
-        Context last{"file:///p/c.jpg", since2001(2024, 3, 4, 20), QStringLiteral("Du lịch"),
-                     QStringLiteral("Đà Lạt 2024"), 2, 3, {QStringLiteral("Chào"), QStringLiteral("Tạm biệt")}};
+        Context last{"file:///p/c.jpg",
+                     since2001(2024, 3, 4, 20),
+                     QStringLiteral("Du lịch"),
+                     QStringLiteral("Đà Lạt 2024"),
+                     2,
+                     3,
+                     {QStringLiteral("Chào"), QStringLiteral("Tạm biệt")}};
         Scene seen{{QStringLiteral("sky"), QStringLiteral("black and white")}, 2};
-        QTest::newRow("the last of three, every fact") << last << seen << QStringLiteral(
-            "Phong cách video: Du lịch.\n"
-            "Tên dự án: Đà Lạt 2024.\n"
-            "Vị trí: slide 3 trên 3.\n"
-            "Đây là slide cuối: viết như lời kết.\n"
-            "Ngày chụp: 05/03/2024.\n"
-            "Nội dung ảnh (nhãn tiếng Anh): sky, black and white.\n"
-            "Số người thấy rõ mặt: 2.\n"
-            "Chữ đã có ở slide lân cận: Chào | Tạm biệt.\n"
-            "Gợi ý bốn câu chữ cho slide này.");
+        QTest::newRow("the last of three, every fact")
+            << last << seen
+            << QStringLiteral("Phong cách video: Du lịch.\n"
+                              "Tên dự án: Đà Lạt 2024.\n"
+                              "Vị trí: slide 3 trên 3.\n"
+                              "Đây là slide cuối: viết như lời kết.\n"
+                              "Ngày chụp: 05/03/2024.\n"
+                              "Nội dung ảnh (nhãn tiếng Anh): sky, black and white.\n"
+                              "Số người thấy rõ mặt: 2.\n"
+                              "Chữ đã có ở slide lân cận: Chào | Tạm biệt.\n"
+                              "Gợi ý bốn câu chữ cho slide này.");
 
         // The user's own texts go in as they stand: no trimming, no escaping, no normal form.
-        Context middle{"file:///p/b.jpg", std::nullopt, QStringLiteral("Sự kiện"), QStringLiteral(" A.\nB "), 1, 3,
+        Context middle{"file:///p/b.jpg",
+                       std::nullopt,
+                       QStringLiteral("Sự kiện"),
+                       QStringLiteral(" A.\nB "),
+                       1,
+                       3,
                        {QStringLiteral(" x | y "), decomposed(QStringLiteral("Hà Nội"))}};
-        QTest::newRow("a middle slide, user texts as they stand") << middle << Scene{{}, 0} << QStringLiteral(
-            "Phong cách video: Sự kiện.\n"
-            "Tên dự án:  A.\nB .\n"
-            "Vị trí: slide 2 trên 3.\n"
-            "Chữ đã có ở slide lân cận:  x | y  | ") + decomposed(QStringLiteral("Hà Nội")) +
-            QStringLiteral(".\nGợi ý bốn câu chữ cho slide này.");
+        QTest::newRow("a middle slide, user texts as they stand")
+            << middle << Scene{{}, 0}
+            << QStringLiteral("Phong cách video: Sự kiện.\n"
+                              "Tên dự án:  A.\nB .\n"
+                              "Vị trí: slide 2 trên 3.\n"
+                              "Chữ đã có ở slide lân cận:  x | y  | ") +
+                   decomposed(QStringLiteral("Hà Nội")) +
+                   QStringLiteral(".\nGợi ý bốn câu chữ cho slide này.");
     }
     void promptHasOneLinePerFact() {
         QFETCH(Context, context);
@@ -106,28 +122,31 @@ class TextSuggesterTest : public QObject {
         QTest::addColumn<QStringList>("expected");
         const QString vui = QStringLiteral("Ngày vui");
 
-        QTest::newRow("curly quotes and a full stop") << QStringList{QStringLiteral("“Ngày vui”.")} << QStringList{}
-                                                      << QStringList{vui};
-        QTest::newRow("only full stops and quotes") << QStringList{QStringLiteral(" \"..'”“ "), vui}
-                                                    << QStringList{} << QStringList{vui};
+        QTest::newRow("curly quotes and a full stop")
+            << QStringList{QStringLiteral("“Ngày vui”.")} << QStringList{} << QStringList{vui};
+        QTest::newRow("only full stops and quotes")
+            << QStringList{QStringLiteral(" \"..'”“ "), vui} << QStringList{} << QStringList{vui};
         QTest::newRow("white space, any kind, at both ends")
             << QStringList{QStringLiteral("\t\u00A0 Ngày vui\u3000\n")} << QStringList{} << QStringList{vui};
         QTest::newRow("white space uncovered by the quotes stays")
-            << QStringList{QStringLiteral("“ Xin chào”")} << QStringList{} << QStringList{QStringLiteral(" Xin chào")};
+            << QStringList{QStringLiteral("“ Xin chào”")} << QStringList{}
+            << QStringList{QStringLiteral(" Xin chào")};
         QTest::newRow("marks inside the line stay")
             << QStringList{QStringLiteral("'Mẹ' nói... thương.")} << QStringList{}
             << QStringList{QStringLiteral("Mẹ' nói... thương")};
         QTest::newRow("case repeats: the first wins")
-            << QStringList{QStringLiteral("NGÀY VUI"), vui} << QStringList{} << QStringList{QStringLiteral("NGÀY VUI")};
-        QTest::newRow("a nearby text, ignoring case") << QStringList{QStringLiteral("Hạnh Phúc"), vui}
-                                                      << QStringList{QStringLiteral("hạnh phúc")} << QStringList{vui};
-        QTest::newRow("a nearby text in the other normal form")
-            << QStringList{QStringLiteral("Hạnh phúc"), vui} << QStringList{decomposed(QStringLiteral("HẠNH PHÚC"))}
+            << QStringList{QStringLiteral("NGÀY VUI"), vui} << QStringList{}
+            << QStringList{QStringLiteral("NGÀY VUI")};
+        QTest::newRow("a nearby text, ignoring case")
+            << QStringList{QStringLiteral("Hạnh Phúc"), vui} << QStringList{QStringLiteral("hạnh phúc")}
             << QStringList{vui};
+        QTest::newRow("a nearby text in the other normal form")
+            << QStringList{QStringLiteral("Hạnh phúc"), vui}
+            << QStringList{decomposed(QStringLiteral("HẠNH PHÚC"))} << QStringList{vui};
         QTest::newRow("repeats in two normal forms")
             << QStringList{decomposed(vui), vui} << QStringList{} << QStringList{decomposed(vui)};
-        QTest::newRow("texts to avoid are not trimmed") << QStringList{vui} << QStringList{QStringLiteral(" Ngày vui ")}
-                                                        << QStringList{vui};
+        QTest::newRow("texts to avoid are not trimmed")
+            << QStringList{vui} << QStringList{QStringLiteral(" Ngày vui ")} << QStringList{vui};
         const QStringList five{QStringLiteral("Một"), QStringLiteral("Hai"), QStringLiteral("Ba"),
                                QStringLiteral("Bốn"), QStringLiteral("Năm")};
         QTest::newRow("five lines, all returned") << five << QStringList{} << five;
@@ -148,7 +167,8 @@ class TextSuggesterTest : public QObject {
         QTest::newRow("no endpoint") << QString() << true << missing;
         QTest::newRow("not http") << QStringLiteral("ftp://127.0.0.1/v1") << true << missing;
         QTest::newRow("not this machine") << QStringLiteral("http://192.168.1.20:8080/v1") << true << missing;
-        QTest::newRow("turned off") << CaptionSettings::defaultEndpoint() << false << TextSuggester::turnedOffText();
+        QTest::newRow("turned off") << CaptionSettings::defaultEndpoint() << false
+                                    << TextSuggester::turnedOffText();
         QTest::newRow("turned off without an endpoint") << QString() << false << missing;
     }
     void availabilityComesFromTheSettingsInOrder() {
@@ -176,7 +196,8 @@ class TextSuggesterTest : public QObject {
 
         velmora::test::writeFile(dir / "Velmora.conf", "[General]\ncaptionSuggestions=true\n"
                                                        "captionModelEndpoint=http://10.0.0.2/v1\n");
-        QCOMPARE(TextSuggester::unavailableReason(settings), std::optional(TextSuggester::facilityMissingText()));
+        QCOMPARE(TextSuggester::unavailableReason(settings),
+                 std::optional(TextSuggester::facilityMissingText()));
     }
 
     void describeReadsThePhotoOrGivesNothing() {
