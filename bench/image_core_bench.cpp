@@ -122,10 +122,10 @@ void BM_ToYCbCr420(benchmark::State& state) {
     timed(state, [&] { toYCbCr420Bt709(src, {y.data(), W, cb.data(), W / 2, cr.data(), W / 2}, pool()); });
 }
 
-void BM_ToBt709Bgra(benchmark::State& state) {
+void BM_ToOutputRgb8(benchmark::State& state) {
     static const ImageF src = picture(W, H);
-    static std::vector<std::uint8_t> out(W * H * 4);
-    timed(state, [&] { toBt709Rgb8(src, out.data(), W * 4, ChannelOrder::bgra, pool()); });
+    static Image8 out;
+    timed(state, [&] { toOutputRgb8(src, out, pool()); });
 }
 
 // Once per slide: a 3840-wide decoded photo to the 1.15x cover size of 1080p.
@@ -151,7 +151,7 @@ CORE_BENCH(BM_Crossfade);
 CORE_BENCH(BM_Blur)->Arg(20)->Arg(126)->Arg(384);
 CORE_BENCH(BM_Shadow);
 CORE_BENCH(BM_ToYCbCr420);
-CORE_BENCH(BM_ToBt709Bgra);
+CORE_BENCH(BM_ToOutputRgb8);
 CORE_BENCH(BM_LanczosSlide);
 
 BENCHMARK_MAIN();

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <vector>
 
 #include "engine/render/core/ThreadPool.h"
 
@@ -15,12 +16,6 @@ float srgbToLinear(float v) {
 
 float linearToSrgb(float l) {
     return l <= 0.0031308f ? l * 12.92f : static_cast<float>(1.055 * std::pow(double(l), 1.0 / 2.4) - 0.055);
-}
-
-float linearToBt709(float l) {
-    if (l <= 0.0f) return 0.0f;
-    if (l >= 1.0f) return 1.0f;
-    return l < 0.018f ? 4.5f * l : static_cast<float>(1.099 * std::pow(double(l), 0.45) - 0.099);
 }
 
 namespace {
@@ -61,31 +56,6 @@ struct SrgbTables {
 const SrgbTables& srgb() {
     static const SrgbTables tables;
     return tables;
-}
-
-// BT.709 transfer sampled at 4096 intervals and interpolated linearly: the
-// error is below 1e-5 of full scale, far under half a code value.
-struct Bt709Table {
-    static constexpr int size = 4096;
-    std::array<float, size + 2> v{};
-    Bt709Table() {
-        for (int i = 0; i <= size; ++i)
-            v[i] = linearToBt709(float(i) / size);
-        v[size + 1] = v[size];
-    }
-    float operator()(float l) const {
-        if (!(l > 0.0f)) // NaN too
-            l = 0.0f;
-        l = std::min(l, 1.0f) * size;
-        const int i = static_cast<int>(l);
-        const float f = l - float(i);
-        return v[i] + f * (v[i + 1] - v[i]);
-    }
-};
-
-const Bt709Table& bt709() {
-    static const Bt709Table table;
-    return table;
 }
 
 inline std::uint8_t toByte(float v) { // v in [0, 255]
@@ -143,18 +113,27 @@ void toSrgb8(const ImageF& src, Image8& dst, ThreadPool& pool) {
     });
 }
 
-void toBt709Rgb8(const ImageF& src, std::uint8_t* dst, int stride, ChannelOrder order, ThreadPool& pool) {
-    const Bt709Table& t = bt709();
-    const int rIndex = order == ChannelOrder::rgba ? 0 : 2;
-    const int bIndex = 2 - rIndex;
+OutputTransfer::OutputTransfer() {
+    for (int i = 0; i <= intervals; ++i)
+        m_encoded[i] = linearToSrgb(static_cast<float>(i) / intervals);
+    m_encoded[intervals + 1] = m_encoded[intervals];
+}
+
+const OutputTransfer& OutputTransfer::instance() {
+    static const OutputTransfer transfer;
+    return transfer;
+}
+
+void toOutputRgb8(const ImageF& src, Image8& dst, ThreadPool& pool) {
+    if (dst.width != src.width || dst.height != src.height) dst = Image8(src.width, src.height);
+    const OutputTransfer& t = OutputTransfer::instance();
     pool.parallelFor(src.height, [&](int y0, int y1) {
         for (int y = y0; y < y1; ++y) {
             const float* s = src.row(y);
-            std::uint8_t* d = dst + static_cast<std::ptrdiff_t>(y) * stride;
+            std::uint8_t* d = dst.row(y);
             for (int x = 0; x < src.width; ++x) {
-                d[4 * x + rIndex] = toByte(t(s[4 * x + 0]) * 255.0f);
-                d[4 * x + 1] = toByte(t(s[4 * x + 1]) * 255.0f);
-                d[4 * x + bIndex] = toByte(t(s[4 * x + 2]) * 255.0f);
+                for (int c = 0; c < 3; ++c)
+                    d[4 * x + c] = toByte(t(s[4 * x + c]) * 255.0f);
                 d[4 * x + 3] = 255;
             }
         }
@@ -162,14 +141,13 @@ void toBt709Rgb8(const ImageF& src, std::uint8_t* dst, int stride, ChannelOrder 
 }
 
 void toYCbCr420Bt709(const ImageF& src, const YCbCrPlanes& dst, ThreadPool& pool) {
-    const Bt709Table& t = bt709();
+    const OutputTransfer& t = OutputTransfer::instance();
     const int w = src.width;
     const int h = src.height;
     const int cw = (w + 1) / 2;
     const int ch = (h + 1) / 2;
-    constexpr float kr = 0.2126f, kb = 0.0722f, kg = 1.0f - kr - kb;
     pool.parallelFor(ch, [&](int j0, int j1) {
-        // Per row: encoded R', G', B' then per-pixel colour differences, for the two rows of a chroma row.
+        // Per-pixel colour differences of the two rows of a chroma row.
         std::vector<float> cbRow[2], crRow[2];
         for (int i = 0; i < 2; ++i) {
             cbRow[i].resize(w);
@@ -181,13 +159,10 @@ void toYCbCr420Bt709(const ImageF& src, const YCbCrPlanes& dst, ThreadPool& pool
                 const float* s = src.row(y);
                 std::uint8_t* yd = dst.y + static_cast<std::ptrdiff_t>(y) * dst.yStride;
                 for (int x = 0; x < w; ++x) {
-                    const float r = t(s[4 * x + 0]);
-                    const float g = t(s[4 * x + 1]);
-                    const float b = t(s[4 * x + 2]);
-                    const float luma = kr * r + kg * g + kb * b;
-                    if (2 * j + k < h) yd[x] = toByte(16.0f + 219.0f * luma);
-                    cbRow[k][x] = (b - luma) * (1.0f / 1.8556f);
-                    crRow[k][x] = (r - luma) * (1.0f / 1.5748f);
+                    const YCbCr e = bt709FromEncoded(t(s[4 * x + 0]), t(s[4 * x + 1]), t(s[4 * x + 2]));
+                    if (2 * j + k < h) yd[x] = limitedLuma(e.y);
+                    cbRow[k][x] = e.cb;
+                    crRow[k][x] = e.cr;
                 }
             }
             std::uint8_t* cbd = dst.cb + static_cast<std::ptrdiff_t>(j) * dst.cbStride;
@@ -200,8 +175,8 @@ void toYCbCr420Bt709(const ImageF& src, const YCbCrPlanes& dst, ThreadPool& pool
                                  0.25f * (cbRow[0][xc] + cbRow[1][xc]);
                 const float cr = 0.125f * (crRow[0][xl] + crRow[1][xl] + crRow[0][xr] + crRow[1][xr]) +
                                  0.25f * (crRow[0][xc] + crRow[1][xc]);
-                cbd[i] = toByte(std::clamp(128.0f + 224.0f * cb, 16.0f, 240.0f));
-                crd[i] = toByte(std::clamp(128.0f + 224.0f * cr, 16.0f, 240.0f));
+                cbd[i] = limitedChroma(cb);
+                crd[i] = limitedChroma(cr);
             }
         }
     });

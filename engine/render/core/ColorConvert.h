@@ -1,8 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Conversions between the 8-bit sRGB images (photos, baked slides, bitmaps),
-// the linear float frames, and the BT.709-encoded output the encoder takes.
+// the linear float frames, and the finished frames the encoder and the
+// preview take.
 #pragma once
 
+#include <algorithm>
+#include <array>
 #include <cstdint>
 
 #include "engine/render/core/Image.h"
@@ -24,19 +27,62 @@ void toLinear(const Image8& src, ImageF& dst, ThreadPool& pool);
 // ImageF -> Image8, un-premultiplying; colours and alpha clamped to [0, 1]. dst is resized.
 void toSrgb8(const ImageF& src, Image8& dst, ThreadPool& pool);
 
-// BT.709 opto-electronic transfer (1.099 L^0.45 - 0.099, linear 4.5 L below 0.018).
-float linearToBt709(float linear);
+// The transfer every finished frame leaves the engine with, exported or shown
+// in the preview: the sRGB curve, the inverse of the decoding slides are baked
+// with. Players here show BT.709-tagged video as display-referred, like sRGB,
+// so encoding with the camera curve would show the photos darker and harder.
+// Linear light -> encoded value in [0, 1]; outside values clamp, NaN gives 0.
+// Sampled at 4096 intervals and interpolated: within 1e-4 of the exact curve.
+class OutputTransfer {
+  public:
+    static const OutputTransfer& instance();
 
-enum class ChannelOrder { rgba, bgra };
+    float operator()(float linear) const {
+        if (!(linear > 0.0f)) linear = 0.0f;
+        const float at = std::min(linear, 1.0f) * intervals;
+        const int i = static_cast<int>(at);
+        const float f = at - static_cast<float>(i);
+        return m_encoded[i] + f * (m_encoded[i + 1] - m_encoded[i]);
+    }
 
-// The frame composited over black (alpha ignored, since premultiplied colour
-// over black is the colour itself), BT.709-encoded, full range 8 bits, alpha 255.
-// dst points at height rows of stride bytes each, top row first.
-void toBt709Rgb8(const ImageF& src, std::uint8_t* dst, int stride, ChannelOrder order, ThreadPool& pool);
+  private:
+    static constexpr int intervals = 4096;
+    OutputTransfer();
+    std::array<float, intervals + 2> m_encoded{}; // one spare entry: 1.0 reads [intervals + 1]
+};
 
-// Planar Y'CbCr 4:2:0, BT.709 matrix, limited range (Y' 16-235, C 16-240), as
-// the encoders take it. Chroma planes are ceil(w/2) x ceil(h/2), sited
-// left-horizontally and centred vertically (the H.264 default). Alpha ignored.
+// BT.709 luma and colour differences of one encoded pixel (R', G', B' in
+// [0, 1]): y in [0, 1], cb and cr in [-0.5, 0.5].
+struct YCbCr {
+    float y;
+    float cb;
+    float cr;
+};
+
+inline YCbCr bt709FromEncoded(float r, float g, float b) {
+    constexpr float kr = 0.2126f, kb = 0.0722f, kg = 1.0f - kr - kb;
+    const float y = kr * r + kg * g + kb * b;
+    return {y, (b - y) * (1.0f / 1.8556f), (r - y) * (1.0f / 1.5748f)};
+}
+
+// Limited-range 8-bit codes, as the encoders take them: Y' 16-235, colour
+// differences 16-240.
+inline std::uint8_t limitedLuma(float y) {
+    return static_cast<std::uint8_t>(static_cast<int>(std::clamp(16.0f + 219.0f * y, 16.0f, 235.0f) + 0.5f));
+}
+inline std::uint8_t limitedChroma(float c) {
+    return static_cast<std::uint8_t>(static_cast<int>(std::clamp(128.0f + 224.0f * c, 16.0f, 240.0f) + 0.5f));
+}
+
+// The frame as the preview shows it: composited over black (alpha ignored,
+// since premultiplied colour over black is the colour itself), encoded with
+// OutputTransfer, 8-bit RGBA with alpha 255. dst is resized.
+void toOutputRgb8(const ImageF& src, Image8& dst, ThreadPool& pool);
+
+// Planar Y'CbCr 4:2:0 of the frame: OutputTransfer, then the BT.709 matrix,
+// limited range, as the encoders take it. Chroma planes are ceil(w/2) x
+// ceil(h/2), sited left-horizontally and centred vertically (the H.264
+// default). Alpha ignored.
 struct YCbCrPlanes {
     std::uint8_t* y = nullptr;
     int yStride = 0;

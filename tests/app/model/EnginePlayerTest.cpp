@@ -54,7 +54,7 @@ QImage engineFrame(const AppModel& model, double seconds) {
     const double drawn =
         slideengine::SlideshowCompositor::drawTime(seconds, renderer.timeline().totalDuration());
     slideengine::Image8 image;
-    slideengine::toSrgb8(renderer.image(drawn), image, renderer.context());
+    slideengine::toOutputRgb8(renderer.image(drawn), image, renderer.context());
     // Pixel by pixel, so that the player's own conversion is what is under test.
     QImage out(image.width, image.height, QImage::Format_ARGB32);
     for (int y = 0; y < image.height; ++y) {

@@ -8,9 +8,11 @@
 #include "engine/SlideshowRenderer.h"
 #include "engine/render/FrameRenderer.h"
 #include "engine/render/VideoWriter.h"
+#include "engine/render/core/ColorConvert.h"
 #include "engine/support/MediaInspector.h"
 #include "export/ExportFixture.h"
 #include "media/MediaProbe.h"
+#include "render/RenderTestSupport.h"
 #include "tests/support/TempDir.h"
 
 namespace slideengine {
@@ -25,8 +27,8 @@ struct EndToEndCase {
     double slideDuration;
     double transitionDuration;
     double musicSeconds; // shorter than the video, so it loops
-    // dB, decoded frame against the renderer's frame. About 42 dB is reached;
-    // a wrong matrix, range or transfer function falls well below.
+    // dB, decoded frame against the renderer's frame, both as shown. About 43 dB
+    // is reached; a wrong matrix or range falls well below.
     double psnrBound;
 };
 
@@ -109,22 +111,17 @@ TEST_P(ExportEndToEnd, ProducesTheSpecifiedFile) {
     EXPECT_EQ(report.videoCodec, hevc ? "hvc1" : "avc1");
     EXPECT_EQ(report.audioCodec, std::optional<std::string>("aac "));
 
-    // The frame in the middle of the video, decoded, against the renderer's own.
+    // The frame in the middle of the video, decoded as a player shows it, against
+    // the renderer's own as the preview shows it.
     const std::int64_t index = frames / 2;
     const double t = static_cast<double>(index) / 30.0;
     FrameRenderer renderer(project);
-    const ImageF expected = renderer.image(t);
-    const ImageF decoded = velmora::test::decodeFrameLinear(out, t);
-    const double psnr = velmora::test::psnr709(decoded, expected);
-    EXPECT_GE(psnr, c.psnrBound) << "frame " << index;
-    if (psnr < c.psnrBound) {
-        const auto evidence = std::filesystem::current_path() / (std::string("export-") + c.name);
-        std::filesystem::create_directories(evidence);
-        velmora::test::writePpm709(expected, evidence / "expected.ppm");
-        velmora::test::writePpm709(decoded, evidence / "actual.ppm");
-        velmora::test::writePpm709(velmora::test::differenceImage(decoded, expected), evidence / "difference.ppm");
-        ADD_FAILURE() << "evidence written to " << evidence;
-    }
+    Image8 expected;
+    toOutputRgb8(renderer.image(t), expected, renderer.context());
+    const Image8 decoded = velmora::test::decodeFrame(out, t);
+    const double psnr = test::psnr(decoded, expected);
+    EXPECT_GE(psnr, c.psnrBound) << "frame " << index << "; "
+                                 << test::writeEvidence(std::string("export-") + c.name, decoded, expected);
 
     EXPECT_TRUE(velmora::test::filesStartingWith(temp.path(), "velmora-").empty());
     EXPECT_TRUE(velmora::test::filesStartingWith(destination.path(), ".velmora-").empty());

@@ -22,15 +22,18 @@ void convert(const ImageF& img, Planes& p, unsigned threads) {
     toYCbCr420Bt709(img, p.view(), pool);
 }
 
-// The reference formulas in double precision, written out independently.
-double oetf(double l) { return l < 0.018 ? 4.5 * l : 1.099 * std::pow(l, 0.45) - 0.099; }
+// The reference formulas in double precision, written out independently: the
+// sRGB curve, then the BT.709 matrix.
+double encode(double l) {
+    return l <= 0.0031308 ? 12.92 * l : 1.055 * std::pow(l, 1 / 2.4) - 0.055;
+}
 
 struct Expected {
     double y, cb, cr;
 };
 
 Expected reference(double r, double g, double b) {
-    const double R = oetf(r), G = oetf(g), B = oetf(b);
+    const double R = encode(r), G = encode(g), B = encode(b);
     const double Y = 0.2126 * R + 0.7152 * G + 0.0722 * B;
     return {16 + 219 * Y, 128 + 224 * (B - Y) / 1.8556, 128 + 224 * (R - Y) / 1.5748};
 }
@@ -62,8 +65,9 @@ TEST_P(Bt709OutputPatches, FlatPatchGivesTheLimitedRangeCodes) {
 INSTANTIATE_TEST_SUITE_P(Cases, Bt709OutputPatches,
                          ::testing::Values(PatchCase{"black", 0, 0, 0}, PatchCase{"white", 1, 1, 1},
                                            PatchCase{"red", 1, 0, 0}, PatchCase{"green", 0, 1, 0},
-                                           PatchCase{"blue", 0, 0, 1}, PatchCase{"midGrey", 0.18f, 0.18f, 0.18f},
-                                           PatchCase{"darkToe", 0.01f, 0.005f, 0.017f},
+                                           PatchCase{"blue", 0, 0, 1},
+                                           PatchCase{"midGrey", 0.18f, 0.18f, 0.18f},
+                                           PatchCase{"nearBlack", 0.002f, 0.0005f, 0.004f},
                                            PatchCase{"overRangeClamps", 2.5f, -0.5f, 1.0f}),
                          [](const auto& info) { return std::string(info.param.name); });
 
@@ -76,7 +80,7 @@ TEST(Bt709Output, SmoothRampHasNoBandingOrReversals) {
         for (int x = 0; x < w; ++x) {
             // Linear values whose encoded value rises evenly from 0 to 1.
             const double v = double(x) / (w - 1);
-            const double lin = v < 0.081 ? v / 4.5 : std::pow((v + 0.099) / 1.099, 1 / 0.45);
+            const double lin = v <= 0.04045 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
             float* p = img.row(y) + x * 4;
             p[0] = p[1] = p[2] = static_cast<float>(lin);
             p[3] = 1;

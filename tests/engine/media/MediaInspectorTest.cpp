@@ -9,6 +9,7 @@
 #include "engine/SlideEngineError.h"
 #include "engine/audio/AudioMuxer.h"
 #include "engine/render/VideoWriter.h"
+#include "engine/render/core/ColorConvert.h"
 #include "engine/util/FileUrl.h"
 #include "media/MediaProbe.h"
 #include "tests/support/TempDir.h"
@@ -122,8 +123,7 @@ void writeNumberedVideo(const std::filesystem::path& file) {
     s.fps = 30;
     VideoWriter({s, 3.0, velmora::test::keepFrame([](double t) {
                      const int i = static_cast<int>(std::lround(t * 30));
-                     const double v = (i + 5) / 100.0; // BT.709-encoded level
-                     const float lin = static_cast<float>(v < 0.081 ? v / 4.5 : std::pow((v + 0.099) / 1.099, 1 / 0.45));
+                     const float lin = srgbToLinear((i + 5) / 100.0f); // the encoded level says i
                      ImageF img(64, 48);
                      for (size_t k = 0; k < img.pixels.size(); k += 4) {
                          img.pixels[k] = img.pixels[k + 1] = img.pixels[k + 2] = lin;

@@ -4,6 +4,7 @@
 extern "C" {
 #include <libavcodec/avcodec.h>
 #include <libavformat/avformat.h>
+#include <libswscale/swscale.h>
 }
 
 #include <sys/wait.h>
@@ -55,16 +56,6 @@ double number(const nlohmann::json& j, const char* key) {
     if (!j.contains(key)) return std::numeric_limits<double>::quiet_NaN();
     const auto& v = j.at(key);
     return v.is_string() ? std::stod(v.get<std::string>()) : v.get<double>();
-}
-
-double oetf(double l) {
-    l = std::clamp(l, 0.0, 1.0);
-    return l < 0.018 ? 4.5 * l : 1.099 * std::pow(l, 0.45) - 0.099;
-}
-
-double inverseOetf(double v) {
-    v = std::clamp(v, 0.0, 1.0);
-    return v < 0.081 ? v / 4.5 : std::pow((v + 0.099) / 1.099, 1.0 / 0.45);
 }
 
 } // namespace
@@ -251,20 +242,7 @@ void writeWav(const std::filesystem::path& file, int sampleRate, int channels, c
     if (!out) throw std::runtime_error("cannot write " + file.string());
 }
 
-double psnr709(const slideengine::ImageF& a, const slideengine::ImageF& b) {
-    if (a.width != b.width || a.height != b.height) return 0;
-    double sum = 0;
-    const size_t n = static_cast<size_t>(a.width) * a.height;
-    for (size_t i = 0; i < n; ++i)
-        for (int c = 0; c < 3; ++c) {
-            const double d = 255.0 * (oetf(a.pixels[i * 4 + c]) - oetf(b.pixels[i * 4 + c]));
-            sum += d * d;
-        }
-    const double mse = sum / (3.0 * n);
-    return mse == 0 ? std::numeric_limits<double>::infinity() : 10.0 * std::log10(255.0 * 255.0 / mse);
-}
-
-slideengine::ImageF decodeFrameLinear(const std::filesystem::path& file, double seconds) {
+void decodeFrames(const std::filesystem::path& file, const std::function<bool(const DecodedFrame&)>& take) {
     AVFormatContext* fmt = nullptr;
     if (avformat_open_input(&fmt, file.c_str(), nullptr, nullptr) < 0) throw std::runtime_error("open " + file.string());
     avformat_find_stream_info(fmt, nullptr);
@@ -277,71 +255,65 @@ slideengine::ImageF decodeFrameLinear(const std::filesystem::path& file, double 
     avcodec_open2(dec, codec, nullptr);
     AVPacket* pkt = av_packet_alloc();
     AVFrame* frame = av_frame_alloc();
-    AVFrame* best = av_frame_alloc();
-    bool have = false, done = false;
-    auto take = [&] {
-        while (avcodec_receive_frame(dec, frame) == 0) {
-            const double t = frame->best_effort_timestamp * av_q2d(st->time_base);
-            if (t <= seconds + 1e-6 || !have) {
-                av_frame_unref(best);
-                av_frame_ref(best, frame);
-                have = true;
-            } else {
-                done = true;
+    SwsContext* sws = nullptr;
+    DecodedFrame decoded;
+    std::vector<std::uint8_t> packed;
+    bool more = true;
+    auto drain = [&] {
+        while (more && avcodec_receive_frame(dec, frame) == 0) {
+            if (frame->format != AV_PIX_FMT_YUV420P) throw std::runtime_error("not yuv420p");
+            const int w = frame->width, h = frame->height;
+            sws = sws_getCachedContext(sws, w, h, AV_PIX_FMT_YUV420P, w, h, AV_PIX_FMT_RGB24,
+                                       SWS_BICUBIC | SWS_ACCURATE_RND | SWS_FULL_CHR_H_INT, nullptr, nullptr,
+                                       nullptr);
+            const int* bt709 = sws_getCoefficients(SWS_CS_ITU709);
+            sws_setColorspaceDetails(sws, bt709, 0, bt709, 1, 0, 1 << 16, 1 << 16);
+            packed.resize(static_cast<size_t>(w) * h * 3);
+            std::uint8_t* dst[1] = {packed.data()};
+            const int dstStride[1] = {3 * w};
+            sws_scale(sws, frame->data, frame->linesize, 0, h, dst, dstStride);
+            slideengine::Image8& rgb = decoded.rgb;
+            if (rgb.width != w || rgb.height != h) rgb = slideengine::Image8(w, h);
+            for (size_t i = 0; i < static_cast<size_t>(w) * h; ++i) {
+                std::copy_n(packed.data() + 3 * i, 3, rgb.pixels.data() + 4 * i);
+                rgb.pixels[4 * i + 3] = 255;
             }
+            decoded.luma.resize(static_cast<size_t>(w) * h);
+            for (int y = 0; y < h; ++y)
+                std::copy_n(frame->data[0] + static_cast<std::ptrdiff_t>(y) * frame->linesize[0], w,
+                            decoded.luma.data() + static_cast<size_t>(y) * w);
+            decoded.seconds = frame->best_effort_timestamp * av_q2d(st->time_base);
+            more = take(decoded);
             av_frame_unref(frame);
         }
     };
-    while (!done && av_read_frame(fmt, pkt) >= 0) {
+    while (more && av_read_frame(fmt, pkt) >= 0) {
         if (pkt->stream_index == si) {
             avcodec_send_packet(dec, pkt);
-            take();
+            drain();
         }
         av_packet_unref(pkt);
     }
-    avcodec_send_packet(dec, nullptr);
-    take();
-    slideengine::ImageF out;
-    if (have && best->format == AV_PIX_FMT_YUV420P) {
-        out = slideengine::ImageF(best->width, best->height);
-        for (int y = 0; y < best->height; ++y)
-            for (int x = 0; x < best->width; ++x) {
-                const double Y = (best->data[0][y * best->linesize[0] + x] - 16.0) / 219.0;
-                const double Cb = (best->data[1][(y / 2) * best->linesize[1] + x / 2] - 128.0) / 224.0;
-                const double Cr = (best->data[2][(y / 2) * best->linesize[2] + x / 2] - 128.0) / 224.0;
-                const double r = Y + 1.5748 * Cr;
-                const double b = Y + 1.8556 * Cb;
-                const double g = (Y - 0.2126 * r - 0.0722 * b) / 0.7152;
-                float* p = out.row(y) + x * 4;
-                p[0] = static_cast<float>(inverseOetf(r));
-                p[1] = static_cast<float>(inverseOetf(g));
-                p[2] = static_cast<float>(inverseOetf(b));
-                p[3] = 1.0f;
-            }
+    if (more) {
+        avcodec_send_packet(dec, nullptr);
+        drain();
     }
-    av_frame_free(&best);
+    sws_freeContext(sws);
     av_frame_free(&frame);
     av_packet_free(&pkt);
     avcodec_free_context(&dec);
     avformat_close_input(&fmt);
-    if (out.empty()) throw std::runtime_error("no frame decoded");
-    return out;
 }
 
-void writePpm709(const slideengine::ImageF& image, const std::filesystem::path& file) {
-    std::ofstream out(file, std::ios::binary);
-    out << "P6\n" << image.width << " " << image.height << "\n255\n";
-    for (int y = 0; y < image.height; ++y)
-        for (int x = 0; x < image.width; ++x)
-            for (int c = 0; c < 3; ++c)
-                out.put(static_cast<char>(std::lrint(255.0 * oetf(image.row(y)[x * 4 + c]))));
-}
-
-slideengine::ImageF differenceImage(const slideengine::ImageF& a, const slideengine::ImageF& b) {
-    slideengine::ImageF d(a.width, a.height);
-    for (size_t i = 0; i < d.pixels.size(); ++i)
-        d.pixels[i] = (i % 4 == 3) ? 1.0f : std::min(1.0f, 4.0f * std::fabs(a.pixels[i] - b.pixels[i]));
-    return d;
+slideengine::Image8 decodeFrame(const std::filesystem::path& file, double seconds) {
+    slideengine::Image8 shown;
+    decodeFrames(file, [&](const DecodedFrame& frame) {
+        if (frame.seconds > seconds + 1e-6 && !shown.empty()) return false;
+        shown = frame.rgb;
+        return true;
+    });
+    if (shown.empty()) throw std::runtime_error("no frame decoded");
+    return shown;
 }
 
 } // namespace velmora::test

@@ -69,17 +69,17 @@ std::vector<std::string> topLevelBoxes(const std::filesystem::path& file);
 // Writes a 16-bit PCM WAV file: samples interleaved, frames = samples / channels.
 void writeWav(const std::filesystem::path& file, int sampleRate, int channels, const std::vector<float>& samples);
 
-// PSNR in dB of two images of one size over R, G and B after encoding both
-// to 8-bit BT.709 values (infinity when identical).
-double psnr709(const slideengine::ImageF& a, const slideengine::ImageF& b);
-
-// Decodes the video frame shown at `seconds` back to linear-light float RGBA
-// (BT.709 inverse) with libavformat/libavcodec/libswscale.
-slideengine::ImageF decodeFrameLinear(const std::filesystem::path& file, double seconds);
-
-// Writes an 8-bit BT.709-encoded binary PPM of an image (evidence on failure).
-void writePpm709(const slideengine::ImageF& image, const std::filesystem::path& file);
-// |a - b| per channel, scaled up 4x so small differences show.
-slideengine::ImageF differenceImage(const slideengine::ImageF& a, const slideengine::ImageF& b);
+// One decoded video frame: its time, its Y' plane as coded, and its picture
+// turned into 8-bit RGB the way a player shows it (libswscale, BT.709 matrix,
+// limited range in, full range out).
+struct DecodedFrame {
+    double seconds = 0;
+    std::vector<std::uint8_t> luma; // width x height, top row first
+    slideengine::Image8 rgb;
+};
+// The video's frames in presentation order; stops when take returns false.
+void decodeFrames(const std::filesystem::path& file, const std::function<bool(const DecodedFrame&)>& take);
+// The picture shown at `seconds`, as a player shows it.
+slideengine::Image8 decodeFrame(const std::filesystem::path& file, double seconds);
 
 } // namespace velmora::test

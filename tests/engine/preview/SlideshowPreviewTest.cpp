@@ -146,7 +146,7 @@ TEST_F(PreviewItem, ASeekShowsExactlyWhatTheRendererDrawsAtThePreviewSize) {
     scaledProject.settings = SlideshowPreview::scaled(project.settings, 960);
     FrameRenderer renderer(scaledProject);
     Image8 expected;
-    toSrgb8(renderer.image(at), expected, renderer.context());
+    toOutputRgb8(renderer.image(at), expected, renderer.context());
     ASSERT_EQ(expected.width, 960);
 
     const auto item = SlideshowPreview::makePlayerItem(project, 960);

@@ -55,42 +55,49 @@ TEST(ColorConvertTest, DecodingPremultipliesAndEncodingUnpremultiplies) {
     EXPECT_EQ(back.pixels[7], 0); // fully transparent stays zero, colour dropped
 }
 
-TEST(ColorConvertTest, Bt709Encoding) {
+TEST(ColorConvertTest, OutputTransferFollowsTheSrgbCurve) {
+    const OutputTransfer& t = OutputTransfer::instance();
+    // Dense over the dark end, where the curve bends hardest, and coarse above.
+    double worst = 0;
+    for (int i = 0; i <= 200000; ++i) {
+        const float l = i < 100000 ? i * 1e-7f : i * 5e-6f;
+        const double exact = l <= 0.0031308 ? 12.92 * l : 1.055 * std::pow(double(l), 1 / 2.4) - 0.055;
+        worst = std::max(worst, std::abs(t(l) - exact));
+    }
+    EXPECT_LT(worst, 1e-4);
+    EXPECT_EQ(t(0.0f), 0.0f);
+    EXPECT_FLOAT_EQ(t(1.0f), 1.0f);
+    EXPECT_EQ(t(-0.5f), 0.0f);
+    EXPECT_FLOAT_EQ(t(3.0f), 1.0f);
+    EXPECT_EQ(t(std::nanf("")), 0.0f);
+}
+
+TEST(ColorConvertTest, OutputRgbIsTheFrameOverBlackInSrgb) {
     ThreadPool pool(2);
-    struct Case {
-        float linear;
-        int code; // full-range 8-bit
-    };
-    // 0.018 is the knee: both branches give 0.081.
-    const Case cases[] = {{0.0f, 0},    {1.0f, 255}, {-0.5f, 0}, {3.0f, 255},
-                          {0.018f, 21}, {0.5f, 180}, {0.1f, 74}};
-    ImageF img(static_cast<int>(std::size(cases)), 1);
-    for (size_t i = 0; i < std::size(cases); ++i)
+    ImageF img(258, 1);
+    for (int k = 0; k < 256; ++k)
+        for (int c = 0; c < 4; ++c)
+            img.pixels[4 * k + c] = c == 3 ? 1.0f : srgbDecodeTable()[k];
+    // Half-covered red: over black it is the premultiplied colour itself.
+    const float half[] = {0.5f, 0.0f, 0.0f, 0.5f};
+    const float overRange[] = {2.5f, -0.5f, std::nanf(""), 1.0f};
+    std::copy(std::begin(half), std::end(half), img.pixels.begin() + 4 * 256);
+    std::copy(std::begin(overRange), std::end(overRange), img.pixels.begin() + 4 * 257);
+    Image8 out;
+    toOutputRgb8(img, out, pool);
+    ASSERT_EQ(out.width, 258);
+    for (int k = 0; k < 256; ++k) {
         for (int c = 0; c < 3; ++c)
-            img.pixels[4 * i + c] = cases[i].linear;
-    std::vector<std::uint8_t> out(4 * std::size(cases));
-    toBt709Rgb8(img, out.data(), static_cast<int>(out.size()), ChannelOrder::bgra, pool);
-    for (size_t i = 0; i < std::size(cases); ++i) {
-        const double l = std::clamp(double(cases[i].linear), 0.0, 1.0);
-        const double v = l < 0.018 ? 4.5 * l : 1.099 * std::pow(l, 0.45) - 0.099;
-        EXPECT_EQ(out[4 * i], std::lround(v * 255)) << cases[i].linear;
-        EXPECT_EQ(out[4 * i], cases[i].code) << cases[i].linear;
-        EXPECT_EQ(out[4 * i + 3], 255);
+            ASSERT_EQ(out.pixels[4 * k + c], k) << "every photo code comes back as itself";
+        ASSERT_EQ(out.pixels[4 * k + 3], 255);
     }
-    // Every code a linear ramp can produce matches the exact formula.
-    ImageF ramp(4096, 1);
-    for (int x = 0; x < 4096; ++x)
-        for (int c = 0; c < 3; ++c)
-            ramp.pixels[4 * x + c] = (x + 0.37f) / 4096.0f;
-    std::vector<std::uint8_t> rampOut(4 * 4096);
-    toBt709Rgb8(ramp, rampOut.data(), 4 * 4096, ChannelOrder::rgba, pool);
-    int mismatches = 0;
-    for (int x = 0; x < 4096; ++x) {
-        const double exact = linearToBt709(ramp.pixels[4 * x]) * 255.0;
-        // Only a value within 1e-3 of a rounding boundary may round the other way.
-        if (std::abs(rampOut[4 * x] - exact) > 0.5 + 1e-3) ++mismatches;
-    }
-    EXPECT_EQ(mismatches, 0);
+    const std::uint8_t* p = out.pixels.data() + 4 * 256;
+    EXPECT_EQ(p[0], linearToSrgb8(0.5f));
+    EXPECT_EQ(p[1], 0);
+    EXPECT_EQ(p[3], 255);
+    EXPECT_EQ(p[4], 255);
+    EXPECT_EQ(p[5], 0);
+    EXPECT_EQ(p[6], 0);
 }
 
 TEST(ColorConvertTest, YCbCr420LimitedRange) {
@@ -99,13 +106,14 @@ TEST(ColorConvertTest, YCbCr420LimitedRange) {
         float r, g, b;
         int y, cb, cr;
     };
+    // The linear value of sRGB 128: a player shows Y' 126 as 128 again.
+    const float grey = srgbDecodeTable()[128];
     const Case cases[] = {
-        {0, 0, 0, 16, 128, 128},
-        {1, 1, 1, 235, 128, 128},
-        {1, 0, 0, 63, 102, 240},
-        {0, 0, 1, 32, 240, 118},
+        {0, 0, 0, 16, 128, 128}, {1, 1, 1, 235, 128, 128},          {1, 0, 0, 63, 102, 240},
+        {0, 0, 1, 32, 240, 118}, {grey, grey, grey, 126, 128, 128}, {grey, 0, 0, 39, 115, 184},
     };
     for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.r << " " << c.g << " " << c.b);
         // Odd size: the last chroma column and row cover a single luma column and row.
         ImageF img(5, 3);
         for (size_t i = 0; i < img.pixels.size(); i += 4) {

@@ -124,7 +124,7 @@ TEST(TransitionReferenceTest, EveryKindMatchesItsReferenceStrip) {
         Image8 strip(3 * kTileW, kTileH);
         for (int j = 0; j < 3; ++j) {
             renderer.apply(kind, 0, a, b, kProgress[j], frame, pool);
-            toSrgb8(frame, tile, pool);
+            toOutputRgb8(frame, tile, pool);
             paste(tile, strip, j * kTileW, 0);
             paste(tile, sheet, j * kTileW, k * kTileH);
         }
