@@ -89,8 +89,10 @@ bool isKind(const std::filesystem::path& path, mode_t kind) {
     return ::lstat(path.c_str(), &info) == 0 && (info.st_mode & S_IFMT) == kind;
 }
 
-std::optional<std::array<char, 20>> elfHeader(const std::filesystem::path& path) {
-    FileDescriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK));
+// followLinks: the reference is usually /proc/self/exe, itself a link.
+std::optional<std::array<char, 20>> elfHeader(const std::filesystem::path& path, bool followLinks) {
+    FileDescriptor file(
+        ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | (followLinks ? 0 : O_NOFOLLOW)));
     if (file.get() < 0) return std::nullopt;
     std::array<char, 20> bytes{};
     std::size_t done = 0;
@@ -127,8 +129,8 @@ void checkBundle(const std::filesystem::path& bundle, const slideengine::AppRele
     struct stat info {};
     if (::lstat(executable.c_str(), &info) != 0 || !S_ISREG(info.st_mode) || !(info.st_mode & S_IXUSR))
         throw DamagedUpdate("bin/velmora is not a regular executable");
-    const auto ours = elfHeader(options.referenceExecutable);
-    const auto theirs = elfHeader(executable);
+    const auto ours = elfHeader(options.referenceExecutable, true);
+    const auto theirs = elfHeader(executable, false);
     if (!ours || !theirs || *ours != *theirs)
         throw DamagedUpdate("bin/velmora is not a program for this system");
 }
