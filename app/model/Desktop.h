@@ -1,12 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Everything the model asks of a person or of the desktop session: questions, file
-// and folder choosers, recent documents, revealing a file, quitting. The window
+// and folder choosers, recent documents, revealing a file, opening a web page, quitting. The window
 // provides dialogs; the unattended run and the tests provide answers without any.
 #pragma once
 
 #include <optional>
 
 #include <QString>
+#include <QUrl>
 
 namespace velmora {
 
@@ -38,6 +39,8 @@ class Desktop {
 
     virtual void addRecentDocument(const QString& path) = 0;
     virtual void revealInFileViewer(const QString& path) = 0;
+    // Opens an address with the person's default application (a web page in the browser).
+    virtual void openExternally(const QUrl& url) = 0;
     // Ends the application with this exit status, through the normal shutdown.
     virtual void quit(int exitCode) = 0;
 };

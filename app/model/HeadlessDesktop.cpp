@@ -29,6 +29,8 @@ void HeadlessDesktop::addRecentDocument(const QString&) {}
 
 void HeadlessDesktop::revealInFileViewer(const QString&) {}
 
+void HeadlessDesktop::openExternally(const QUrl&) {}
+
 void HeadlessDesktop::quit(int exitCode) {
     QCoreApplication::exit(exitCode);
 }

@@ -16,6 +16,7 @@ class HeadlessDesktop final : public Desktop {
     std::optional<QString> chooseFolder(const QString& message) override;
     void addRecentDocument(const QString& path) override;
     void revealInFileViewer(const QString& path) override;
+    void openExternally(const QUrl& url) override;
     void quit(int exitCode) override;
 };
 

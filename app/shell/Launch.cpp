@@ -20,17 +20,37 @@ std::string fileUrl(const QString& path) {
 } // namespace
 
 void applyLaunchArguments(AppModel& model, const LaunchArguments& arguments) {
+    std::vector<std::string> none;
+    applyLaunchArguments(model, arguments, none);
+}
+
+void applyLaunchArguments(AppModel& model, const LaunchArguments& arguments,
+                          std::vector<std::string>& pendingProjects) {
     // Arguments and the autosave apply only to an empty model.
     if (model.browserFolder() || !model.items().empty()) return;
     if (arguments.disableAutosave) model.setAutosaveEnabled(false);
+    if (!pendingProjects.empty()) {
+        const std::string first = pendingProjects.front();
+        pendingProjects.clear();
+        model.openProject(first);
+        return;
+    }
     if (arguments.restoreAutosave) model.restoreAutosave();
     for (const auto& step : arguments.steps) {
         const std::string url = fileUrl(step.path);
         switch (step.action) {
-        case LaunchArguments::Action::folder: model.openBrowser(url, true); break;
-        case LaunchArguments::Action::music: model.setMusic(url); break;
-        case LaunchArguments::Action::project: model.openProject(url); break;
-        case LaunchArguments::Action::autoExport: model.autoExport(url); break;
+        case LaunchArguments::Action::folder:
+            model.openBrowser(url, true);
+            break;
+        case LaunchArguments::Action::music:
+            model.setMusic(url);
+            break;
+        case LaunchArguments::Action::project:
+            model.openProject(url);
+            break;
+        case LaunchArguments::Action::autoExport:
+            model.autoExport(url);
+            break;
         }
     }
 }

@@ -2,6 +2,9 @@
 // Applies the command line to an empty model at start-up.
 #pragma once
 
+#include <string>
+#include <vector>
+
 #include "app/shell/LaunchArguments.h"
 
 namespace velmora {
@@ -13,5 +16,12 @@ class AppModel;
 // so that the folder, the music and the project have all started before the
 // unattended export first checks the model.
 void applyLaunchArguments(AppModel& model, const LaunchArguments& arguments);
+
+// The same at the first show of the window, where the desktop may already have handed
+// over project files (file URLs, oldest first): then the first of them is opened
+// without asking, the rest are dropped, and neither the autosave nor a pair is applied.
+// The autosave switch still follows the arguments. Empties pendingProjects.
+void applyLaunchArguments(AppModel& model, const LaunchArguments& arguments,
+                          std::vector<std::string>& pendingProjects);
 
 } // namespace velmora

@@ -24,11 +24,19 @@ struct LaunchArguments {
     bool restoreAutosave = false;
     // The flag pairs, in the order given; unknown pairs are dropped.
     std::vector<Step> steps;
+    // Project files named on their own ("velmora Trip.velmora"), as absolute paths, in
+    // the order given: documents handed over by the desktop. Taken out before pairing;
+    // an unattended export takes none.
+    QStringList handOvers;
 
     bool hasAutoExport() const;
 
-    // arguments: the process arguments without the program path.
+    // arguments: the process arguments without the program path. Relative hand-overs
+    // are taken from the working folder.
     static LaunchArguments parse(const QStringList& arguments);
+
+    // A file name that a project document has: ending exactly in ".velmora".
+    static bool isProjectFileName(const QString& path);
 };
 
 } // namespace velmora

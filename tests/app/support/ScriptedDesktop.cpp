@@ -30,6 +30,7 @@ QString fileKindName(FileKind kind) {
 
 SaveAnswer ScriptedDesktop::askSaveChanges(const QString& message, const QString& details) {
     calls << QStringLiteral("askSaveChanges|%1|%2").arg(message, details);
+    if (whileAsking) whileAsking();
     return take(saveAnswers, SaveAnswer::cancel);
 }
 
@@ -59,6 +60,10 @@ void ScriptedDesktop::addRecentDocument(const QString& path) {
 
 void ScriptedDesktop::revealInFileViewer(const QString& path) {
     revealed << path;
+}
+
+void ScriptedDesktop::openExternally(const QUrl& url) {
+    opened << url;
 }
 
 void ScriptedDesktop::quit(int exitCode) {

@@ -3,9 +3,11 @@
 #pragma once
 
 #include <deque>
+#include <functional>
 
 #include <QString>
 #include <QStringList>
+#include <QUrl>
 
 #include "app/model/Desktop.h"
 
@@ -24,7 +26,11 @@ class ScriptedDesktop final : public Desktop {
     QStringList calls;
     QStringList recentDocuments;
     QStringList revealed;
+    QList<QUrl> opened;
     std::optional<int> quitCode;
+    // Runs while a question is up, before it is answered: what happens meanwhile in the
+    // event loop of a real dialog.
+    std::function<void()> whileAsking;
 
     SaveAnswer askSaveChanges(const QString& message, const QString& details) override;
     bool confirmReplace(const QString& message, const QString& details) override;
@@ -33,6 +39,7 @@ class ScriptedDesktop final : public Desktop {
     std::optional<QString> chooseFolder(const QString& message) override;
     void addRecentDocument(const QString& path) override;
     void revealInFileViewer(const QString& path) override;
+    void openExternally(const QUrl& url) override;
     void quit(int exitCode) override;
 };
 
