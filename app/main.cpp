@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Velmora's entry: builds the services and the one model, applies the command
-// line and runs the event loop; the model writes its autosave on the way out.
+// Velmora's entry: the window, or the unattended export. The latter builds the
+// services and the one model, applies the command line and runs the event loop;
+// the model writes its autosave on the way out.
 #include <cstdio>
 #include <cstdlib>
 
@@ -14,19 +15,22 @@
 #include "app/shell/Launch.h"
 #include "app/shell/LaunchArguments.h"
 #include "app/shell/NoPreviewPlayer.h"
+#include "app/ui/WindowedApplication.h"
 
 using namespace velmora;
 
 int main(int argc, char** argv) {
+    QStringList arguments;
+    for (int i = 1; i < argc; ++i)
+        arguments << QString::fromLocal8Bit(argv[i]);
+    const LaunchArguments launch = LaunchArguments::parse(arguments);
+    if (!launch.hasAutoExport()) return runWindowedApplication(argc, argv, launch);
+
     // The unattended export needs no display; Qt must not go looking for one.
     if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) setenv("QT_QPA_PLATFORM", "offscreen", 0);
 
     QCoreApplication application(argc, argv);
     setApplicationIdentity();
-
-    QStringList arguments = QCoreApplication::arguments();
-    arguments.removeFirst();
-    const LaunchArguments launch = LaunchArguments::parse(arguments);
 
     SystemClock clock;
     TimerScheduler scheduler;
@@ -35,12 +39,5 @@ int main(int argc, char** argv) {
     AppModel model(ModelEnvironment{desktop, clock, scheduler, player});
 
     applyLaunchArguments(model, launch);
-    if (!launch.hasAutoExport()) {
-        std::fputs("Velmora: cửa sổ chưa có trong bản dựng này. Xuất video không cần cửa sổ:\n"
-                   "  velmora --folder ẢNH [--music NHẠC] --auto-export VIDEO.mp4\n",
-                   stderr);
-        model.writeAutosave();
-        return 2;
-    }
     return application.exec();
 }

@@ -1,0 +1,34 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "app/ui/WindowSheets.h"
+
+#include "app/model/AppModel.h"
+#include "app/ui/ExportDialog.h"
+#include "app/ui/StatusAlert.h"
+#include "app/ui/UpdateDialog.h"
+#include "app/ui/Updater.h"
+
+namespace velmora {
+
+WindowSheets::WindowSheets(AppModel& model, Updater& updater, Settings& settings, QWidget& window)
+    : QObject(&window), m_model(model), m_updater(updater),
+      m_export(new ExportDialog(model, settings, &window)),
+      m_update(new UpdateDialog(model, updater, settings, &window)), m_alert(new StatusAlert(model, window)) {
+    connect(&m_model, &AppModel::showExportChanged, this, &WindowSheets::follow);
+    connect(&m_model, &AppModel::isExportingChanged, this, &WindowSheets::follow);
+    connect(&m_updater, &Updater::showSheetChanged, this, &WindowSheets::follow);
+    follow();
+}
+
+void WindowSheets::follow() {
+    const bool exportSheet = m_model.showExport() || m_model.isExporting();
+    // An update offer waits until the export sheet is closed and no export runs.
+    const bool updateSheet = m_updater.showSheet() && !exportSheet;
+    if (!updateSheet && m_update->isVisible()) m_update->hide();
+    if (exportSheet)
+        m_export->present();
+    else if (m_export->isVisible())
+        m_export->hide();
+    if (updateSheet && !m_update->isVisible()) m_update->open();
+}
+
+} // namespace velmora
