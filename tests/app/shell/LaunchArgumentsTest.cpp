@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/shell/LaunchArguments.h"
 
+#include <QDir>
 #include <QTest>
 
 using velmora::LaunchArguments;
@@ -32,8 +33,9 @@ class LaunchArgumentsTest : public QObject {
             << Steps{{Action::folder, "/p"}, {Action::music, "/m"}};
         QTest::newRow("an unknown flag eats the next argument")
             << QStringList{"--verbose", "--folder", "/p"} << false << false << Steps{};
-        QTest::newRow("a leftover flag is ignored") << QStringList{"--project", "a.velmora", "--folder"}
-                                                    << false << false << Steps{{Action::project, "a.velmora"}};
+        QTest::newRow("a leftover flag is ignored")
+            << QStringList{"--project", "a.velmora", "--folder"} << false << false
+            << Steps{{Action::project, "a.velmora"}};
         QTest::newRow("a flag given twice is applied twice")
             << QStringList{"--music", "a", "--music", "b"} << false << false
             << Steps{{Action::music, "a"}, {Action::music, "b"}};
@@ -41,6 +43,46 @@ class LaunchArgumentsTest : public QObject {
             << QStringList{"--x", "--folder"} << false << false << Steps{};
         QTest::newRow("flags are case-sensitive")
             << QStringList{"--FOLDER", "/p"} << false << true << Steps{};
+    }
+
+    // Documents named on their own are handed over, absolute, and never paired.
+    void handOvers_data() {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QStringList>("handOvers");
+        QTest::addColumn<Steps>("steps");
+
+        const QString here = QDir::currentPath();
+        QTest::newRow("a relative project file")
+            << QStringList{"a.velmora"} << QStringList{here + "/a.velmora"} << Steps{};
+        QTest::newRow("an absolute one, beside a pair")
+            << QStringList{"/p/Trip.velmora", "--music", "/m.wav"} << QStringList{"/p/Trip.velmora"}
+            << Steps{{Action::music, "/m.wav"}};
+        QTest::newRow("taken out before pairing") << QStringList{"--x", "b.velmora", "--folder", "/p"}
+                                                  << QStringList{here + "/b.velmora"} << Steps{};
+        QTest::newRow("after no-autosave")
+            << QStringList{"--no-autosave", "/t/c.velmora"} << QStringList{"/t/c.velmora"} << Steps{};
+        QTest::newRow("another case is not a project")
+            << QStringList{"a.VELMORA"} << QStringList{} << Steps{};
+        QTest::newRow("a photo is not") << QStringList{"photo.jpg"} << QStringList{} << Steps{};
+        QTest::newRow("only the extension") << QStringList{"/p/.velmora"} << QStringList{} << Steps{};
+        QTest::newRow("a project flag's value stays its value")
+            << QStringList{"--project", "a.velmora"} << QStringList{}
+            << Steps{{Action::project, "a.velmora"}};
+        QTest::newRow("a folder flag's value too")
+            << QStringList{"--folder", "album.velmora"} << QStringList{}
+            << Steps{{Action::folder, "album.velmora"}};
+        QTest::newRow("an unattended export takes none")
+            << QStringList{"--auto-export", "out.mp4", "a.velmora"} << QStringList{}
+            << Steps{{Action::autoExport, "out.mp4"}};
+    }
+
+    void handOvers() {
+        QFETCH(QStringList, arguments);
+        QFETCH(QStringList, handOvers);
+        QFETCH(Steps, steps);
+        const auto parsed = LaunchArguments::parse(arguments);
+        QCOMPARE(parsed.handOvers, handOvers);
+        QVERIFY(parsed.steps == steps);
     }
 
     void parse() {

@@ -1,0 +1,172 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The dialogs over the main window: the export sheet, the update sheet and the
+// status alert, as the model and the updater ask for them.
+#include <QMessageBox>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QTest>
+
+#include "app/ui/ExportDialog.h"
+#include "app/ui/ExportProgressView.h"
+#include "app/ui/ExportSheet.h"
+#include "app/ui/StatusAlert.h"
+#include "app/ui/UpdateDialog.h"
+#include "app/ui/Updater.h"
+#include "app/ui/WindowSheets.h"
+#include "tests/app/support/WindowFixture.h"
+
+using namespace velmora;
+using velmora::test::WindowFixture;
+
+namespace {
+
+// "export form", "export progress", "update" or "none".
+QString shown(WindowFixture& f) {
+    WindowSheets& sheets = f.window().sheets();
+    QStringList open;
+    if (sheets.exportDialog().isVisible()) {
+        const bool progress = sheets.exportDialog().findChild<QStackedWidget*>()->currentWidget() ==
+                              sheets.exportDialog().progressView();
+        open << (progress ? QStringLiteral("export progress") : QStringLiteral("export form"));
+    }
+    if (sheets.updateDialog().isVisible()) open << QStringLiteral("update");
+    return open.isEmpty() ? QStringLiteral("none") : open.join(", ");
+}
+
+} // namespace
+
+class WindowSheetsTest : public QObject {
+    Q_OBJECT
+
+  private slots:
+    void sheets_data() {
+        QTest::addColumn<bool>("showExport");
+        QTest::addColumn<bool>("exporting");
+        QTest::addColumn<bool>("updateWanted");
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<QString>("afterTheFormCloses");
+
+        QTest::newRow("nothing") << false << false << false << "none"
+                                 << "none";
+        QTest::newRow("the export form") << true << false << false << "export form"
+                                         << "none";
+        QTest::newRow("an export running") << false << true << false << "export progress"
+                                           << "export progress";
+        QTest::newRow("the form turns into the progress") << true << true << false << "export progress"
+                                                          << "export progress";
+        QTest::newRow("an update offer") << false << false << true << "update"
+                                         << "update";
+        QTest::newRow("an update offer waits for the form") << true << false << true << "export form"
+                                                            << "update";
+        QTest::newRow("and for the export") << false << true << true << "export progress"
+                                            << "export progress";
+    }
+
+    void sheets() {
+        QFETCH(bool, showExport);
+        QFETCH(bool, exporting);
+        QFETCH(bool, updateWanted);
+        WindowFixture f;
+        f.addPhotos(2);
+        QVERIFY(f.show());
+        if (showExport) f.model().beginExport();
+        f.model().setIsExporting(exporting);
+        if (updateWanted) f.app().updater().check(false);
+        QCoreApplication::processEvents();
+        QTEST(shown(f), "shown");
+
+        f.model().setShowExport(false);
+        QCoreApplication::processEvents();
+        QTEST(shown(f), "afterTheFormCloses");
+        f.model().setIsExporting(false);
+    }
+
+    // Escape closes the form, but not during an export, and never the update sheet.
+    void escape() {
+        WindowFixture f;
+        f.addPhotos(2);
+        QVERIFY(f.show());
+        f.model().beginExport();
+        f.model().setIsExporting(true);
+        ExportDialog& exportDialog = f.window().sheets().exportDialog();
+        QTest::keyClick(&exportDialog, Qt::Key_Escape);
+        exportDialog.close();
+        QVERIFY(exportDialog.isVisible());
+        QVERIFY(f.model().showExport());
+
+        f.model().setIsExporting(false);
+        QTest::keyClick(&exportDialog, Qt::Key_Escape);
+        QVERIFY(!f.model().showExport());
+        QVERIFY(!exportDialog.isVisible());
+
+        f.app().updater().check(false);
+        UpdateDialog& updateDialog = f.window().sheets().updateDialog();
+        QVERIFY(updateDialog.isVisible());
+        QTest::keyClick(&updateDialog, Qt::Key_Escape);
+        updateDialog.close();
+        QVERIFY(updateDialog.isVisible());
+        f.app().updater().close();
+        QVERIFY(!updateDialog.isVisible());
+    }
+
+    // Each showing of the form starts with an empty name and the folder of the settings.
+    void theFormStartsOverAtEachShowing() {
+        WindowFixture f;
+        f.addPhotos(1);
+        f.settings().setValue("exportFolder", "/videos");
+        QVERIFY(f.show());
+        f.model().beginExport();
+        ExportSheet* first = f.window().sheets().exportDialog().sheet();
+        QVERIFY(first && first->name().isEmpty());
+        QCOMPARE(first->folderPath(), QStringLiteral("/videos"));
+        f.model().setShowExport(false);
+        f.model().beginExport();
+        QVERIFY(f.window().sheets().exportDialog().sheet() != first);
+    }
+
+    // However the alert goes away the message is cleared, so the next one shows again.
+    void alerts_data() {
+        QTest::addColumn<QString>("dismissal");
+        QTest::newRow("OK") << "ok";
+        QTest::newRow("Escape") << "escape";
+        QTest::newRow("the close button") << "close";
+    }
+
+    void alerts() {
+        QFETCH(QString, dismissal);
+        WindowFixture f;
+        QVERIFY(f.show());
+        StatusAlert& alert = f.window().sheets().statusAlert();
+        for (const QString& message :
+             {QStringLiteral("Không mở được project: hỏng"), QStringLiteral("Thứ hai")}) {
+            f.model().setStatusMessage(message);
+            QMessageBox* box = alert.box();
+            QVERIFY(box && box->isVisible());
+            QCOMPARE(box->windowTitle(), QStringLiteral("Velmora"));
+            QCOMPARE(box->text(), message);
+            QCOMPARE(box->textFormat(), Qt::PlainText);
+            QCOMPARE(box->buttons().size(), 1);
+            QCOMPARE(box->buttons().front()->text(), QStringLiteral("OK"));
+            if (dismissal == "ok") box->buttons().front()->click();
+            if (dismissal == "escape") QTest::keyClick(box, Qt::Key_Escape);
+            if (dismissal == "close") box->close();
+            QCoreApplication::processEvents();
+            QVERIFY(!f.model().statusMessage());
+            QVERIFY(!alert.box());
+        }
+    }
+
+    // A second message while the alert is up shows in the same alert.
+    void aNewMessageReplacesTheShownOne() {
+        WindowFixture f;
+        QVERIFY(f.show());
+        f.model().setStatusMessage(QStringLiteral("Một"));
+        QMessageBox* box = f.window().sheets().statusAlert().box();
+        f.model().setStatusMessage(QStringLiteral("Hai"));
+        QCOMPARE(f.window().sheets().statusAlert().box(), box);
+        QCOMPARE(box->text(), QStringLiteral("Hai"));
+    }
+};
+
+QTEST_MAIN(WindowSheetsTest)
+#include "WindowSheetsTest.moc"
