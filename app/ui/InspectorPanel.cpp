@@ -4,6 +4,6 @@
 namespace velmora {
 
 InspectorPanel::InspectorPanel(AppModel& model, QWidget* parent)
-    : PlaceholderPanel(QStringLiteral("Inspector"), 36, parent), m_model(model) {}
+    : PlaceholderPanel(QStringLiteral("Dự án"), 36, parent), m_model(model) {}
 
 } // namespace velmora

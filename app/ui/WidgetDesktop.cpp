@@ -13,6 +13,9 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QFileSystemModel>
+#include <QIdentityProxyModel>
+#include <QLocale>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QStandardPaths>
@@ -62,8 +65,32 @@ QStringList filtersOf(FileKind kind) {
     return {};
 }
 
+// Qt writes the list's sizes and dates in the system's locale, which on most Linux
+// machines is C or English ("31 Dec 2026"); the window's own locale is Vietnamese.
+class VietnameseFileColumns final : public QIdentityProxyModel {
+  public:
+    using QIdentityProxyModel::QIdentityProxyModel;
+
+    static constexpr int sizeColumn = 1;
+    static constexpr int dateColumn = 3;
+
+    QVariant data(const QModelIndex& index, int role) const override {
+        const auto* files = qobject_cast<const QFileSystemModel*>(sourceModel());
+        if (role != Qt::DisplayRole || !files || (index.column() != sizeColumn && index.column() != dateColumn))
+            return QIdentityProxyModel::data(index, role);
+        const QModelIndex source = mapToSource(index);
+        // Folders have no size, and drives no date: keep what Qt shows for them.
+        if (QIdentityProxyModel::data(index, role).toString().isEmpty()) return QString();
+        const QFileInfo info = files->fileInfo(source);
+        const QLocale vietnamese(QLocale::Vietnamese, QLocale::Vietnam);
+        if (index.column() == sizeColumn) return vietnamese.formattedDataSize(info.size());
+        return vietnamese.toString(info.lastModified(), QLocale::ShortFormat);
+    }
+};
+
 void setCommonLabels(QFileDialog* dialog) {
     dialog->setOption(QFileDialog::DontUseNativeDialog);
+    dialog->setProxyModel(new VietnameseFileColumns(dialog));
     dialog->setLabelText(QFileDialog::LookIn, QStringLiteral("Tìm trong:"));
     dialog->setLabelText(QFileDialog::FileName, QStringLiteral("Tên file:"));
     dialog->setLabelText(QFileDialog::FileType, QStringLiteral("Loại file:"));

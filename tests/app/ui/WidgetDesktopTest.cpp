@@ -3,7 +3,9 @@
 // Qt's own texts in Vietnamese, and the recently used list.
 #include <QAbstractSpinBox>
 #include <QApplication>
+#include <QAbstractItemView>
 #include <QDialogButtonBox>
+#include <QDir>
 #include <QDomDocument>
 #include <QFileDialog>
 #include <QLabel>
@@ -149,6 +151,45 @@ class WidgetDesktopTest : public QObject {
         QVERIFY(QTest::qWaitForWindowExposed(dialog.get()));
         for (const QString& text : textsOf(dialog.get()))
             QVERIFY2(!kEnglish.contains(text), qPrintable(text));
+    }
+
+    // The list's sizes and dates follow the window's Vietnamese, not the system's C locale.
+    void fileListColumns() {
+        QTemporaryDir folder;
+        QFile photo(folder.filePath("IMG_0001.jpg"));
+        QVERIFY(photo.open(QIODevice::WriteOnly));
+        photo.write(QByteArray(2560, 'x'));
+        QVERIFY(photo.flush());
+        const QDateTime modified(QDate(2026, 12, 24), QTime(18, 5, 0));
+        QVERIFY(photo.setFileTime(modified, QFileDevice::FileModificationTime));
+        photo.close();
+        QVERIFY(QDir(folder.path()).mkdir("Ảnh"));
+
+        const std::unique_ptr<QFileDialog> dialog(
+            WidgetDesktop::makeFileDialog(FileKind::logo, false, "Chọn logo", nullptr));
+        dialog->setViewMode(QFileDialog::Detail);
+        dialog->setDirectory(folder.path());
+        dialog->show();
+        QVERIFY(QTest::qWaitForWindowExposed(dialog.get()));
+        auto* list = dialog->findChild<QAbstractItemView*>("treeView");
+        QVERIFY(list);
+        const QAbstractItemModel* model = list->model();
+        auto rowOf = [&](const QString& name) {
+            const QModelIndexList found =
+                model->match(model->index(0, 0, list->rootIndex()), Qt::DisplayRole, name, 1, Qt::MatchExactly);
+            return found.isEmpty() ? -1 : found.front().row();
+        };
+        QTRY_VERIFY(rowOf("IMG_0001.jpg") >= 0 && rowOf("Ảnh") >= 0);
+
+        const QLocale vietnamese(QLocale::Vietnamese, QLocale::Vietnam);
+        const int file = rowOf("IMG_0001.jpg");
+        const QString date = model->index(file, 3, list->rootIndex()).data().toString();
+        QCOMPARE(date, vietnamese.toString(modified, QLocale::ShortFormat));
+        QVERIFY2(!date.contains("Dec"), qPrintable(date));
+        QCOMPARE(model->index(file, 1, list->rootIndex()).data().toString(), vietnamese.formattedDataSize(2560));
+        QVERIFY(model->index(file, 1, list->rootIndex()).data().toString().contains(','));
+        // A folder has no size.
+        QCOMPARE(model->index(rowOf("Ảnh"), 1, list->rootIndex()).data().toString(), QString());
     }
 
     // A name typed without its extension still saves a project file, in the chosen folder.
