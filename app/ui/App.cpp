@@ -11,7 +11,7 @@
 #include "app/shell/Launch.h"
 #include "app/ui/KeyMonitor.h"
 #include "app/ui/MainWindow.h"
-#include "app/ui/Updater.h"
+#include "app/update/Updater.h"
 #include "app/ui/WidgetDesktop.h"
 #include "engine/util/FileUrl.h"
 
@@ -33,7 +33,7 @@ App::App(LaunchArguments launch, QObject* parent)
 App::App(std::unique_ptr<OwnedServices> services, LaunchArguments launch, QObject* parent)
     : QObject(parent), m_services(std::move(services)), m_settings(m_services->settings),
       m_launch(std::move(launch)), m_model(std::make_unique<AppModel>(m_services->environment())) {
-    m_updater = std::make_unique<Updater>(m_settings);
+    m_updater = std::make_unique<Updater>(UpdaterEnvironment{m_services->clock, m_services->scheduler});
     m_window = std::make_unique<MainWindow>(*m_model, *m_updater, m_settings, m_services->desktop);
     m_keyMonitor = std::make_unique<KeyMonitor>(*m_model, *m_window);
     connect(m_window.get(), &MainWindow::firstShown, this, &App::firstShown);
@@ -43,7 +43,7 @@ App::App(std::unique_ptr<OwnedServices> services, LaunchArguments launch, QObjec
 App::App(const ModelEnvironment& environment, Settings& settings, LaunchArguments launch, QObject* parent)
     : QObject(parent), m_settings(settings), m_launch(std::move(launch)),
       m_model(std::make_unique<AppModel>(environment)) {
-    m_updater = std::make_unique<Updater>(m_settings);
+    m_updater = std::make_unique<Updater>(UpdaterEnvironment{environment.clock, environment.scheduler});
     m_window = std::make_unique<MainWindow>(*m_model, *m_updater, m_settings, environment.desktop);
     m_keyMonitor = std::make_unique<KeyMonitor>(*m_model, *m_window);
     connect(m_window.get(), &MainWindow::firstShown, this, &App::firstShown);

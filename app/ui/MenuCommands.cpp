@@ -8,7 +8,7 @@
 
 #include "app/model/AppModel.h"
 #include "app/model/Desktop.h"
-#include "app/ui/Updater.h"
+#include "app/update/Updater.h"
 
 namespace velmora {
 

@@ -11,7 +11,7 @@
 #include "app/kit/Settings.h"
 #include "app/kit/Theme.h"
 #include "app/ui/SettingKeys.h"
-#include "app/ui/Updater.h"
+#include "app/update/Updater.h"
 
 namespace velmora {
 
@@ -58,15 +58,27 @@ void UpdateSheet::setAutoCheck(bool on) {
 }
 
 void UpdateSheet::showPhase() {
-    switch (m_updater.phase()) {
-    case Updater::Phase::idle:
-    case Updater::Phase::checking:
+    const Updater::Phase& phase = m_updater.phase();
+    using Kind = Updater::Phase::Kind;
+    switch (phase.kind()) {
+    case Kind::idle:
+    case Kind::checking:
         m_title->setText(QStringLiteral("Đang kiểm tra bản mới…"));
         m_detail->clear();
         break;
-    case Updater::Phase::failed:
+    case Kind::upToDate:
+        m_title->setText(QStringLiteral("Bạn đang dùng bản mới nhất"));
+        m_detail->clear();
+        break;
+    case Kind::available:
+    case Kind::downloading:
+    case Kind::installing:
+        m_title->setText(QStringLiteral("Có bản mới"));
+        m_detail->clear();
+        break;
+    case Kind::failed:
         m_title->setText(QStringLiteral("Không kiểm tra được bản mới"));
-        m_detail->setText(m_updater.failure());
+        m_detail->setText(phase.text());
         break;
     }
 }

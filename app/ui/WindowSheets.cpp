@@ -5,7 +5,7 @@
 #include "app/ui/ExportDialog.h"
 #include "app/ui/StatusAlert.h"
 #include "app/ui/UpdateDialog.h"
-#include "app/ui/Updater.h"
+#include "app/update/Updater.h"
 
 namespace velmora {
 

@@ -7,7 +7,7 @@
 #include "app/model/HeadlessDesktop.h"
 #include "app/shell/NoPreviewPlayer.h"
 #include "app/ui/KeyMonitor.h"
-#include "app/ui/Updater.h"
+#include "app/update/Updater.h"
 #include "engine/image/ImageLoader.h"
 #include "engine/util/FileUrl.h"
 #include "tests/app/support/MediaFiles.h"
@@ -84,6 +84,8 @@ class LaunchTest : public QObject {
         QFile::copy(f.writeProject("other-source.velmora", 1), other);
         if (slidesBeforeShow) f.addPhotos(1);
 
+        // A check without an update host fails at once and quietly: count that it ran.
+        QSignalSpy updatePhases(&f.app().updater(), &Updater::phaseChanged);
         QVERIFY(f.show());
         test::finishBackgroundWork();
         QCoreApplication::processEvents();
@@ -91,7 +93,7 @@ class LaunchTest : public QObject {
         QTEST(static_cast<int>(f.model().items().size()), "slides");
         QTEST(f.model().projectName(), "project");
         QTEST(f.model().autosaveEnabled(), "autosave");
-        QTEST(f.app().updater().phase() != Updater::Phase::idle, "updateChecked");
+        QTEST(!updatePhases.isEmpty(), "updateChecked");
         QVERIFY(f.app().pendingProjects().empty());
         QVERIFY(f.desktop.calls.filter("askSaveChanges").isEmpty());
         QVERIFY(f.app().keyMonitor().isInstalled());

@@ -11,7 +11,7 @@
 #include "app/ui/ContentView.h"
 #include "app/ui/MenuCommands.h"
 #include "app/ui/UpdateDialog.h"
-#include "app/ui/Updater.h"
+#include "app/update/Updater.h"
 #include "app/ui/ViewerPanel.h"
 #include "app/ui/WindowSheets.h"
 #include "engine/util/FileUrl.h"

@@ -11,7 +11,7 @@
 #include "app/ui/ExportSheet.h"
 #include "app/ui/StatusAlert.h"
 #include "app/ui/UpdateDialog.h"
-#include "app/ui/Updater.h"
+#include "app/update/Updater.h"
 #include "app/ui/WindowSheets.h"
 #include "tests/app/support/WindowFixture.h"
 
