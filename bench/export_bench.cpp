@@ -10,13 +10,13 @@
 #include "engine/ProjectBuilder.h"
 #include "engine/SlideshowRenderer.h"
 #include "engine/image/ImageLoader.h"
-#include "engine/media/VideoEncoder.h"
+#include "engine/media/detail/VideoEncoder.h"
 #include "engine/model/Preset.h"
 #include "engine/render/FrameRenderer.h"
 #include "engine/render/VideoWriter.h"
 #include "engine/render/core/ColorConvert.h"
 #include "engine/render/core/ThreadPool.h"
-#include "engine/support/TestAssetGenerator.h"
+#include "engine/testing/TestAssetGenerator.h"
 #include "engine/util/FileUrl.h"
 
 #include <benchmark/benchmark.h>

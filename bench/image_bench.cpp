@@ -5,7 +5,7 @@
 // printed as a ratio to a plain full-size decode of the JPEG in the same run.
 #include "bench/RatioReporter.h"
 #include "engine/image/ImageLoader.h"
-#include "engine/support/TestAssetGenerator.h"
+#include "engine/testing/TestAssetGenerator.h"
 #include "engine/util/FileUrl.h"
 
 #include <benchmark/benchmark.h>

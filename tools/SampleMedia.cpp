@@ -7,7 +7,7 @@
 // FOLDER receives the six photos; the music goes to FOLDER/../music.wav so that
 // the photo folder holds photos only.
 #include "engine/SlideEngineError.h"
-#include "engine/support/TestAssetGenerator.h"
+#include "engine/testing/TestAssetGenerator.h"
 #include "engine/util/FileUrl.h"
 
 #include <cstdio>

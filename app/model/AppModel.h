@@ -52,7 +52,7 @@
 #include "engine/model/TextLayer.h"
 #include "engine/model/VideoCodec.h"
 #include "engine/render/RenderProgress.h"
-#include "engine/support/Waveform.h"
+#include "engine/audio/Waveform.h"
 #include "engine/util/Uuid.h"
 
 namespace slideengine {

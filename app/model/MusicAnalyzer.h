@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/support/Waveform.h"
+#include "engine/audio/Waveform.h"
 
 namespace velmora {
 

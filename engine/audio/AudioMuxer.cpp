@@ -7,9 +7,9 @@
 #include "engine/SlideEngineError.h"
 #include "engine/audio/ComposedAudioSource.h"
 #include "engine/audio/MusicComposer.h"
-#include "engine/media/AudioDecoder.h"
-#include "engine/media/FFmpeg.h"
-#include "engine/media/MediaInput.h"
+#include "engine/media/detail/AudioDecoder.h"
+#include "engine/media/detail/FFmpeg.h"
+#include "engine/media/detail/MediaInput.h"
 
 namespace slideengine {
 

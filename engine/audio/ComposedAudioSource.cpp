@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "engine/media/AudioDecoder.h"
+#include "engine/media/detail/AudioDecoder.h"
 
 namespace slideengine {
 

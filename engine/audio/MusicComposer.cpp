@@ -5,8 +5,8 @@
 #include <cmath>
 
 #include "engine/SlideEngineError.h"
-#include "engine/media/AudioDecoder.h"
-#include "engine/media/MediaInput.h"
+#include "engine/media/detail/AudioDecoder.h"
+#include "engine/media/detail/MediaInput.h"
 
 namespace slideengine {
 

@@ -3,7 +3,7 @@
 
 #include "engine/image/ExifDate.h"
 #include "engine/image/NameOrder.h"
-#include "engine/image/Vips.h"
+#include "engine/image/detail/Vips.h"
 #include "engine/util/FileUrl.h"
 
 #include <sys/stat.h>

@@ -16,7 +16,7 @@
 #include "engine/SlideEngineError.h"
 #include "engine/render/core/ColorConvert.h"
 #include "engine/render/core/ThreadPool.h"
-#include "engine/media/VideoEncoder.h"
+#include "engine/media/detail/VideoEncoder.h"
 #include "engine/render/FrameRenderer.h"
 
 namespace slideengine {

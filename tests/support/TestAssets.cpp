@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "tests/support/TestAssets.h"
 
-#include "engine/support/TestAssetGenerator.h"
+#include "engine/testing/TestAssetGenerator.h"
 #include "engine/util/FileUrl.h"
 #include "tests/support/TempDir.h"
 

@@ -4,7 +4,7 @@
 #include "engine/render/core/GaussianBlur.h"
 #include "engine/render/core/ThreadPool.h"
 #include "engine/render/core/Warp.h"
-#include "engine/render/overlay/PangoCairo.h"
+#include "engine/render/overlay/detail/PangoCairo.h"
 
 #include <fontconfig/fontconfig.h>
 

@@ -9,7 +9,7 @@
 #include "engine/render/FrameRenderer.h"
 #include "engine/render/VideoWriter.h"
 #include "engine/render/core/ColorConvert.h"
-#include "engine/support/MediaInspector.h"
+#include "engine/testing/MediaInspector.h"
 #include "export/ExportFixture.h"
 #include "media/MediaProbe.h"
 #include "render/RenderTestSupport.h"

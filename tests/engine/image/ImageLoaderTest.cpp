@@ -2,7 +2,7 @@
 #include "engine/image/ImageLoader.h"
 
 #include "engine/image/ExifDate.h"
-#include "engine/image/Vips.h"
+#include "engine/image/detail/Vips.h"
 #include "engine/util/FileUrl.h"
 #include "tests/engine/image/LocalTimeZone.h"
 #include "tests/support/TempDir.h"

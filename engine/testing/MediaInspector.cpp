@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "engine/support/MediaInspector.h"
+#include "engine/testing/MediaInspector.h"
 
 extern "C" {
 #include <libavutil/display.h>
@@ -12,8 +12,8 @@ extern "C" {
 #include <system_error>
 
 #include "engine/SlideEngineError.h"
-#include "engine/media/FFmpeg.h"
-#include "engine/media/MediaInput.h"
+#include "engine/media/detail/FFmpeg.h"
+#include "engine/media/detail/MediaInput.h"
 
 namespace slideengine {
 

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "engine/media/FFmpeg.h"
+#include "engine/media/detail/FFmpeg.h"
 
 #include <cstdio>
 #include <limits>

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "engine/support/MediaReport.h"
+#include "engine/testing/MediaReport.h"
 
 #include <cstdio>
 

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/support/MediaReport.h"
+#include "engine/testing/MediaReport.h"
 
 namespace slideengine {
 

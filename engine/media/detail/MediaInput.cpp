@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "engine/media/MediaInput.h"
+#include "engine/media/detail/MediaInput.h"
 
 #include "engine/util/FileUrl.h"
 

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "engine/media/VideoEncoder.h"
+#include "engine/media/detail/VideoEncoder.h"
 
 #include <algorithm>
 #include <thread>

@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "engine/media/AudioDecoder.h"
+#include "engine/media/detail/AudioDecoder.h"
 
 #include <algorithm>
 #include <cstring>
 
-#include "engine/media/MediaInput.h"
+#include "engine/media/detail/MediaInput.h"
 
 namespace slideengine {
 

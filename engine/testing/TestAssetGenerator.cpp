@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "engine/support/TestAssetGenerator.h"
+#include "engine/testing/TestAssetGenerator.h"
 
 #include "engine/SlideEngineError.h"
-#include "engine/image/Vips.h"
-#include "engine/render/overlay/PangoCairo.h"
+#include "engine/image/detail/Vips.h"
+#include "engine/render/overlay/detail/PangoCairo.h"
 #include "engine/util/FileUrl.h"
 
 #include <algorithm>

@@ -9,7 +9,7 @@
 #include <optional>
 #include <vector>
 
-#include "engine/media/FFmpeg.h"
+#include "engine/media/detail/FFmpeg.h"
 
 namespace slideengine {
 

@@ -9,7 +9,7 @@
 #include <filesystem>
 #include <string>
 
-#include "engine/media/FFmpeg.h"
+#include "engine/media/detail/FFmpeg.h"
 
 namespace slideengine {
 

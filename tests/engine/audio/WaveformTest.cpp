@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "engine/support/Waveform.h"
+#include "engine/audio/Waveform.h"
 
 #include <cmath>
 #include <cstdint>

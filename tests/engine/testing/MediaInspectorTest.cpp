@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "engine/support/MediaInspector.h"
+#include "engine/testing/MediaInspector.h"
 
 #include <gtest/gtest.h>
 

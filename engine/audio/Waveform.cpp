@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "engine/support/Waveform.h"
+#include "engine/audio/Waveform.h"
 
 #include <algorithm>
 #include <cmath>
@@ -8,8 +8,8 @@
 #include <limits>
 
 #include "engine/SlideEngineError.h"
-#include "engine/media/FFmpeg.h"
-#include "engine/media/MediaInput.h"
+#include "engine/media/detail/FFmpeg.h"
+#include "engine/media/detail/MediaInput.h"
 
 namespace slideengine {
 

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "engine/image/Vips.h"
+#include "engine/image/detail/Vips.h"
 
 #include <algorithm>
 #include <cstdlib>
