@@ -1,0 +1,130 @@
+# Run as a test:
+#   cmake -DCOMPILER=... -DSOURCE_DIR=... -DWORK_DIR=... [-DJSON_INCLUDE_DIRS=...] -P CheckPublicHeaders.cmake
+#
+# Every public engine header (anything under engine/ outside a detail/ folder)
+# must preprocess with only the repository and nlohmann::json on the include
+# path, and may reach nothing but the C++ standard library, the compiler's own
+# headers, nlohmann::json and other public engine headers. So no C library's
+# header, not even one on the compiler's default path (FFmpeg, libtiff,
+# libexif, ICU), reaches a caller of the engine. That each header also compiles
+# on its own is checked by the engine_header_check build target.
+cmake_minimum_required(VERSION 3.25)
+
+foreach(var COMPILER SOURCE_DIR WORK_DIR)
+  if(NOT DEFINED ${var})
+    message(FATAL_ERROR "CheckPublicHeaders: ${var} is not set")
+  endif()
+endforeach()
+
+set(include_flags "-I${SOURCE_DIR}")
+foreach(dir IN LISTS JSON_INCLUDE_DIRS)
+  list(APPEND include_flags "-I${dir}")
+endforeach()
+
+function(starts_with text prefix out_var)
+  string(FIND "${text}" "${prefix}" at)
+  if(at EQUAL 0)
+    set(${out_var} TRUE PARENT_SCOPE)
+  else()
+    set(${out_var} FALSE PARENT_SCOPE)
+  endif()
+endfunction()
+
+# The real paths of every header a source reaches (-M), or "ERROR:<text>".
+function(dependencies_of source out_var)
+  execute_process(
+    COMMAND ${COMPILER} -std=c++20 -M -x c++ ${include_flags} ${source}
+    RESULT_VARIABLE rc OUTPUT_VARIABLE deps ERROR_VARIABLE errors)
+  if(NOT rc EQUAL 0)
+    set(${out_var} "ERROR:${errors}" PARENT_SCOPE)
+    return()
+  endif()
+  string(REGEX REPLACE "^[^:]*:" "" deps "${deps}")
+  string(REPLACE "\\\n" " " deps "${deps}")
+  string(STRIP "${deps}" deps)
+  separate_arguments(deps UNIX_COMMAND "${deps}")
+  set(paths)
+  foreach(dep IN LISTS deps)
+    file(REAL_PATH "${dep}" real)
+    list(APPEND paths "${real}")
+  endforeach()
+  list(REMOVE_DUPLICATES paths)
+  set(${out_var} "${paths}" PARENT_SCOPE)
+endfunction()
+
+# The standard library is what bits/stdc++.h reaches, and anything else in the
+# folders of <vector> and of the target's bits/c++config.h (the <cstdlib>
+# wrappers and the like are not all reached from there).
+file(MAKE_DIRECTORY "${WORK_DIR}")
+file(WRITE "${WORK_DIR}/standard-library.cpp" "#include <bits/stdc++.h>\n")
+dependencies_of("${WORK_DIR}/standard-library.cpp" standard_files)
+if(standard_files MATCHES "^ERROR:")
+  message(FATAL_ERROR "cannot list the standard library's headers: ${standard_files}")
+endif()
+set(allowed_dirs)
+foreach(dep IN LISTS standard_files)
+  get_filename_component(dir "${dep}" DIRECTORY)
+  get_filename_component(name "${dep}" NAME)
+  if(name STREQUAL "vector")
+    list(APPEND allowed_dirs "${dir}/")
+  elseif(name STREQUAL "c++config.h")
+    get_filename_component(dir "${dir}" DIRECTORY)
+    list(APPEND allowed_dirs "${dir}/")
+  endif()
+endforeach()
+# The compiler's own headers (intrinsics, stddef.h) are part of the toolchain.
+execute_process(COMMAND ${COMPILER} -print-file-name=include OUTPUT_VARIABLE compiler_include
+                OUTPUT_STRIP_TRAILING_WHITESPACE)
+file(REAL_PATH "${compiler_include}" compiler_include)
+list(APPEND allowed_dirs "${compiler_include}/")
+foreach(dir IN LISTS JSON_INCLUDE_DIRS)
+  file(REAL_PATH "${dir}" dir)
+  list(APPEND allowed_dirs "${dir}/nlohmann/")
+endforeach()
+
+file(GLOB_RECURSE headers "${SOURCE_DIR}/engine/*.h")
+list(FILTER headers EXCLUDE REGEX "/detail/")
+list(SORT headers)
+
+set(failures 0)
+foreach(header IN LISTS headers)
+  file(RELATIVE_PATH name "${SOURCE_DIR}" "${header}")
+  dependencies_of("${header}" deps)
+  if(deps MATCHES "^ERROR:")
+    string(REGEX REPLACE "^ERROR:" "" text "${deps}")
+    message(SEND_ERROR "${name} does not preprocess without the C libraries' include paths:\n${text}")
+    math(EXPR failures "${failures} + 1")
+    continue()
+  endif()
+  foreach(dep IN LISTS deps)
+    set(ok FALSE)
+    starts_with("${dep}" "${SOURCE_DIR}/" inside)
+    if(inside)
+      starts_with("${dep}" "${SOURCE_DIR}/engine/" in_engine)
+      if(in_engine AND NOT dep MATCHES "/detail/")
+        set(ok TRUE)
+      endif()
+    else()
+      list(FIND standard_files "${dep}" at)
+      if(at GREATER -1)
+        set(ok TRUE)
+      endif()
+      foreach(dir IN LISTS allowed_dirs)
+        starts_with("${dep}" "${dir}" under)
+        if(under)
+          set(ok TRUE)
+        endif()
+      endforeach()
+    endif()
+    if(NOT ok)
+      message(SEND_ERROR "${name} reaches ${dep}: neither the standard library, nlohmann::json nor a public engine header")
+      math(EXPR failures "${failures} + 1")
+    endif()
+  endforeach()
+endforeach()
+
+list(LENGTH headers count)
+if(failures GREATER 0)
+  message(FATAL_ERROR "${failures} problem(s) in ${count} public engine headers")
+endif()
+message(STATUS "${count} public engine headers reach only the standard library, nlohmann::json and each other")
