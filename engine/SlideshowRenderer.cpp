@@ -16,6 +16,7 @@
 #include "engine/audio/AudioMuxer.h"
 #include "engine/render/FrameRenderer.h"
 #include "engine/render/VideoWriter.h"
+#include "engine/util/RemoveQuietly.h"
 #include "engine/util/Uuid.h"
 
 namespace slideengine {
@@ -52,11 +53,6 @@ void runOnDedicatedThread(std::size_t stackBytes, const std::function<void()>& f
     if (rc) throw std::system_error(rc, std::generic_category(), "pthread_create");
     pthread_join(thread, nullptr);
     if (job.error) std::rethrow_exception(job.error);
-}
-
-void removeQuietly(const std::filesystem::path& path) {
-    std::error_code ignored;
-    std::filesystem::remove(path, ignored);
 }
 
 struct RemoveOnExit {

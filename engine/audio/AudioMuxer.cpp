@@ -10,15 +10,12 @@
 #include "engine/media/detail/AudioDecoder.h"
 #include "engine/media/detail/FFmpeg.h"
 #include "engine/media/detail/MediaInput.h"
+#include "engine/media/detail/Mp4Output.h"
+#include "engine/util/RemoveQuietly.h"
 
 namespace slideengine {
 
 namespace {
-
-void removeQuietly(const std::filesystem::path& path) {
-    std::error_code ignored;
-    std::filesystem::remove(path, ignored);
-}
 
 // A failure while reading the inputs, reported as the muxer's reader error.
 struct ReaderFailure {
@@ -51,14 +48,9 @@ void AudioMuxer::mux(const std::filesystem::path& video, const MusicTrack& music
     ComposedAudioSource source(composed, length);
 
     removeQuietly(output);
-    const std::string url = "file:" + std::filesystem::absolute(output).string();
-    AVFormatContext* raw = nullptr;
-    ff::check(avformat_alloc_output_context2(&raw, nullptr, "mp4", url.c_str()), "avformat_alloc_output_context2",
-              outName);
-    ff::OutputPtr out(raw);
+    media::Mp4Output out(output);
 
-    AVStream* outVideo = avformat_new_stream(out.get(), nullptr);
-    if (!outVideo) ff::fail("avformat_new_stream", outName, ff::errorText(AVERROR(ENOMEM)));
+    AVStream* outVideo = out.addStream();
     ff::check(avcodec_parameters_copy(outVideo->codecpar, inStream->codecpar), "avcodec_parameters_copy", outName);
     outVideo->time_base = inStream->time_base;
     outVideo->avg_frame_rate = inStream->avg_frame_rate;
@@ -74,7 +66,7 @@ void AudioMuxer::mux(const std::filesystem::path& video, const MusicTrack& music
     enc->time_base = AVRational{1, kSampleRate};
     const AVChannelLayout stereo = AV_CHANNEL_LAYOUT_STEREO;
     ff::check(av_channel_layout_copy(&enc->ch_layout, &stereo), "av_channel_layout_copy", "aac");
-    if (out->oformat->flags & AVFMT_GLOBALHEADER) enc->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
+    if (out.needsGlobalHeader()) enc->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
 
     // From here on every failure removes the output.
     struct Cleanup {
@@ -87,16 +79,12 @@ void AudioMuxer::mux(const std::filesystem::path& video, const MusicTrack& music
 
     try {
         ff::check(avcodec_open2(enc.get(), aac, nullptr), "avcodec_open2", "aac");
-        AVStream* outAudio = avformat_new_stream(out.get(), nullptr);
-        if (!outAudio) ff::fail("avformat_new_stream", outName, ff::errorText(AVERROR(ENOMEM)));
+        AVStream* outAudio = out.addStream();
         outAudio->time_base = enc->time_base;
         ff::check(avcodec_parameters_from_context(outAudio->codecpar, enc.get()), "avcodec_parameters_from_context",
                   outName);
 
-        ff::check(avio_open(&out->pb, url.c_str(), AVIO_FLAG_WRITE), "avio_open", outName);
-        ff::Dictionary muxOptions;
-        muxOptions.set("movflags", "+faststart+write_colr");
-        ff::check(avformat_write_header(out.get(), muxOptions.get()), "avformat_write_header", outName);
+        out.open();
 
         ff::PacketPtr packet = ff::allocPacket();
         ff::PacketPtr encoded = ff::allocPacket();
@@ -111,7 +99,7 @@ void AudioMuxer::mux(const std::filesystem::path& video, const MusicTrack& music
                 ff::check(rc, "avcodec_receive_packet", "aac");
                 av_packet_rescale_ts(encoded.get(), enc->time_base, outAudio->time_base);
                 encoded->stream_index = outAudio->index;
-                ff::check(av_interleaved_write_frame(out.get(), encoded.get()), "av_interleaved_write_frame", outName);
+                out.write(encoded.get());
             }
         };
 
@@ -142,7 +130,7 @@ void AudioMuxer::mux(const std::filesystem::path& video, const MusicTrack& music
                 packet->stream_index = outVideo->index;
                 av_packet_rescale_ts(packet.get(), inStream->time_base, outVideo->time_base);
                 packet->pos = -1;
-                ff::check(av_interleaved_write_frame(out.get(), packet.get()), "av_interleaved_write_frame", outName);
+                out.write(packet.get());
                 havePacket = false;
                 continue;
             }
@@ -176,8 +164,7 @@ void AudioMuxer::mux(const std::filesystem::path& video, const MusicTrack& music
             ff::check(avcodec_send_frame(enc.get(), frame.get()), "avcodec_send_frame", "aac");
             writeEncoded();
         }
-        ff::check(av_write_trailer(out.get()), "av_write_trailer", outName);
-        ff::check(avio_closep(&out->pb), "avio_closep", outName);
+        out.finish();
     } catch (const ReaderFailure& e) {
         throw SlideEngineError::writerFailed("reader: " + e.text);
     } catch (const MediaError& e) {

@@ -14,10 +14,11 @@
 #include <vector>
 
 #include "engine/SlideEngineError.h"
-#include "engine/render/core/ColorConvert.h"
-#include "engine/render/core/ThreadPool.h"
 #include "engine/media/detail/VideoEncoder.h"
 #include "engine/render/FrameRenderer.h"
+#include "engine/render/core/ColorConvert.h"
+#include "engine/render/core/ThreadPool.h"
+#include "engine/util/RemoveQuietly.h"
 
 namespace slideengine {
 
@@ -128,11 +129,6 @@ private:
     bool m_stop = false;
     std::thread m_thread;
 };
-
-void removeQuietly(const std::filesystem::path& path) {
-    std::error_code ignored;
-    std::filesystem::remove(path, ignored);
-}
 
 } // namespace
 

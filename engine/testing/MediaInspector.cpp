@@ -14,6 +14,7 @@ extern "C" {
 #include "engine/SlideEngineError.h"
 #include "engine/media/detail/FFmpeg.h"
 #include "engine/media/detail/MediaInput.h"
+#include "engine/util/RemoveQuietly.h"
 
 namespace slideengine {
 
@@ -267,8 +268,7 @@ std::vector<std::filesystem::path> MediaInspector::extractFrames(const std::file
         stream.close();
         // A PNG that did not reach the disk is a failure, never a silent gap.
         if (!stream) {
-            std::error_code ignored;
-            std::filesystem::remove(out, ignored);
+            removeQuietly(out);
             throw SlideEngineError::writerFailed("không ghi được " + out.string());
         }
         written.push_back(out);

@@ -8,11 +8,6 @@ namespace slideengine {
 
 namespace {
 
-std::string fileUrl(const std::filesystem::path& path) {
-    // The explicit scheme keeps a ':' in a file name from reading as a protocol.
-    return "file:" + std::filesystem::absolute(path).string();
-}
-
 int cores() { return static_cast<int>(std::max(1u, std::thread::hardware_concurrency())); }
 
 } // namespace
@@ -20,19 +15,11 @@ int cores() { return static_cast<int>(std::max(1u, std::thread::hardware_concurr
 const char* VideoEncoder::defaultPreset(bool hevc) { return hevc ? "ultrafast" : "superfast"; }
 
 VideoEncoder::VideoEncoder(const std::filesystem::path& path, const VideoEncoderConfig& config)
-    : m_path(path), m_config(config) {
-    ff::installLogBridge();
+    : m_path(path), m_config(config), m_output(path) {
     const std::string where = path.string();
     const char* encoderName = config.hevc ? "libx265" : "libx264";
     const AVCodec* codec = avcodec_find_encoder_by_name(encoderName);
     if (!codec) ff::fail("avcodec_find_encoder_by_name", encoderName, "encoder not available");
-
-    AVFormatContext* raw = nullptr;
-    // The muxer reopens its file by this name to move the header to the front.
-    const std::string url = fileUrl(path);
-    ff::check(avformat_alloc_output_context2(&raw, nullptr, "mp4", url.c_str()), "avformat_alloc_output_context2",
-              where);
-    m_output.reset(raw);
 
     m_codec.reset(avcodec_alloc_context3(codec));
     if (!m_codec) ff::fail("avcodec_alloc_context3", encoderName, ff::errorText(AVERROR(ENOMEM)));
@@ -49,7 +36,7 @@ VideoEncoder::VideoEncoder(const std::filesystem::path& path, const VideoEncoder
     c->colorspace = AVCOL_SPC_BT709;
     c->color_range = AVCOL_RANGE_MPEG;
     c->sample_aspect_ratio = AVRational{1, 1};
-    if (m_output->oformat->flags & AVFMT_GLOBALHEADER) c->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
+    if (m_output.needsGlobalHeader()) c->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
 
     const int threads = config.threads > 0 ? config.threads : cores();
     ff::Dictionary options;
@@ -67,19 +54,13 @@ VideoEncoder::VideoEncoder(const std::filesystem::path& path, const VideoEncoder
     if (const std::string left = options.leftovers(); !left.empty())
         ff::fail("avcodec_open2", encoderName, "options not recognised: " + left);
 
-    m_stream = avformat_new_stream(m_output.get(), nullptr);
-    if (!m_stream) ff::fail("avformat_new_stream", where, ff::errorText(AVERROR(ENOMEM)));
+    m_stream = m_output.addStream();
     m_stream->time_base = c->time_base;
     m_stream->avg_frame_rate = c->framerate;
     ff::check(avcodec_parameters_from_context(m_stream->codecpar, c), "avcodec_parameters_from_context", where);
     if (config.hevc) m_stream->codecpar->codec_tag = MKTAG('h', 'v', 'c', '1');
 
-    ff::check(avio_open(&m_output->pb, url.c_str(), AVIO_FLAG_WRITE), "avio_open", where);
-    ff::Dictionary muxOptions;
-    muxOptions.set("movflags", "+faststart+write_colr");
-    ff::check(avformat_write_header(m_output.get(), muxOptions.get()), "avformat_write_header", where);
-    if (const std::string left = muxOptions.leftovers(); !left.empty())
-        ff::fail("avformat_write_header", where, "options not recognised: " + left);
+    m_output.open();
     m_packet = ff::allocPacket();
 }
 
@@ -111,18 +92,14 @@ void VideoEncoder::drain() {
         ff::check(rc, "avcodec_receive_packet", m_path.string());
         av_packet_rescale_ts(m_packet.get(), m_codec->time_base, m_stream->time_base);
         m_packet->stream_index = m_stream->index;
-        // av_interleaved_write_frame takes the packet's reference in every case.
-        ff::check(av_interleaved_write_frame(m_output.get(), m_packet.get()), "av_interleaved_write_frame",
-                  m_path.string());
+        m_output.write(m_packet.get());
     }
 }
 
 void VideoEncoder::finish() {
     ff::check(avcodec_send_frame(m_codec.get(), nullptr), "avcodec_send_frame", "flush");
     drain();
-    ff::check(av_write_trailer(m_output.get()), "av_write_trailer", m_path.string());
-    // Closing flushes the last buffered bytes: its failure is a failed file.
-    ff::check(avio_closep(&m_output->pb), "avio_closep", m_path.string());
+    m_output.finish();
 }
 
 } // namespace slideengine

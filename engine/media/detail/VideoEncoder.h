@@ -10,6 +10,7 @@
 #include <string>
 
 #include "engine/media/detail/FFmpeg.h"
+#include "engine/media/detail/Mp4Output.h"
 
 namespace slideengine {
 
@@ -50,7 +51,7 @@ private:
 
     std::filesystem::path m_path;
     VideoEncoderConfig m_config;
-    ff::OutputPtr m_output;
+    media::Mp4Output m_output;
     ff::CodecPtr m_codec;
     ff::PacketPtr m_packet;
     AVStream* m_stream = nullptr;
