@@ -180,7 +180,9 @@ VideoWriter::VideoSettings VideoWriter::videoSettings(const RenderSettings& s) {
     v.averageBitRate = s.resolvedBitrate();
     v.expectedFrameRate = s.fps;
     v.maxKeyFrameInterval = s.fps * 2;
-    v.preset = VideoEncoder::defaultPreset(hevc);
+    // The fastest presets that keep CABAC and B-frames and stay visually
+    // lossless at these bit rates, by measurement (bench/export_bench --presets).
+    v.preset = hevc ? "ultrafast" : "superfast";
     return v;
 }
 
@@ -195,15 +197,6 @@ void VideoWriter::write(const std::filesystem::path& path, const std::function<b
     removeQuietly(path);
     // Cancelled before the start: not a single frame is drawn.
     if (isCancelled()) throw SlideEngineError::cancelled();
-    VideoEncoderConfig config;
-    config.width = vs.width;
-    config.height = vs.height;
-    config.fps = static_cast<int>(s.fps);
-    config.hevc = s.codec == VideoCodec::hevc;
-    config.bitRate = vs.averageBitRate;
-    config.keyFrameInterval = static_cast<int>(vs.maxKeyFrameInterval);
-    config.preset = vs.preset;
-
     // From the moment the file may exist, every failure removes it.
     struct Cleanup {
         const std::filesystem::path& path;
@@ -215,7 +208,7 @@ void VideoWriter::write(const std::filesystem::path& path, const std::function<b
 
     std::unique_ptr<VideoEncoder> encoder;
     try {
-        encoder = std::make_unique<VideoEncoder>(path, config);
+        encoder = std::make_unique<VideoEncoder>(path, vs);
     } catch (const MediaError& e) {
         throw SlideEngineError::writerFailed(e.what());
     }

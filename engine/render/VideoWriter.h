@@ -17,6 +17,7 @@
 #include <optional>
 #include <string>
 
+#include "engine/media/VideoSettings.h"
 #include "engine/model/RenderSettings.h"
 #include "engine/render/RenderProgress.h"
 #include "engine/render/core/Image.h"
@@ -38,24 +39,7 @@ public:
         std::function<const ImageF&(double seconds)> image;
     };
 
-    // The encoder's output settings for a project's render settings.
-    struct VideoSettings {
-        std::string codec;   // "h264" or "hevc"
-        std::string encoder; // "libx264" or "libx265"
-        std::string profile; // "high" or "main"; automatic level
-        std::string codecTag;                  // "avc1" or "hvc1"
-        std::optional<std::string> entropyMode; // "cabac" for H.264, absent for HEVC
-        int width = 0;
-        int height = 0;
-        std::int64_t averageBitRate = 0;   // resolvedBitrate
-        std::int64_t expectedFrameRate = 0; // fps
-        std::int64_t maxKeyFrameInterval = 0; // 2 x fps
-        bool allowFrameReordering = true;
-        std::string colorPrimaries = "bt709";
-        std::string transferFunction = "bt709";
-        std::string yCbCrMatrix = "bt709";
-        std::string preset; // the encoder preset chosen by measurement
-    };
+    using VideoSettings = slideengine::VideoSettings;
 
     // Draws every frame with renderer.image(at:), on the writer's drawing thread.
     explicit VideoWriter(std::shared_ptr<FrameRenderer> renderer);
@@ -73,6 +57,8 @@ public:
     void write(const std::filesystem::path& path, const std::function<bool()>& isCancelled,
                const std::function<void(const RenderProgress&)>& progress);
 
+    // The encoder's output settings for a project's render settings; the
+    // encoder is configured from these alone.
     static VideoSettings videoSettings(const RenderSettings& settings);
     // max(1, round(totalDuration x fps)), half away from zero.
     static std::int64_t totalFrames(double totalDuration, std::int64_t fps);

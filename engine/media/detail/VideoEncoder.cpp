@@ -8,57 +8,91 @@ namespace slideengine {
 
 namespace {
 
-int cores() { return static_cast<int>(std::max(1u, std::thread::hardware_concurrency())); }
+int cores() {
+    return static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+}
+
+struct Colour {
+    AVColorPrimaries primaries;
+    AVColorTransferCharacteristic transfer;
+    AVColorSpace matrix;
+};
+
+Colour colourOf(const VideoSettings& s) {
+    const int primaries = av_color_primaries_from_name(s.colorPrimaries.c_str());
+    const int transfer = av_color_transfer_from_name(s.transferFunction.c_str());
+    const int matrix = av_color_space_from_name(s.yCbCrMatrix.c_str());
+    if (primaries < 0 || transfer < 0 || matrix < 0)
+        ff::fail("video settings", s.encoder,
+                 "unknown colour tags: " + s.colorPrimaries + "/" + s.transferFunction + "/" + s.yCbCrMatrix);
+    return {static_cast<AVColorPrimaries>(primaries), static_cast<AVColorTransferCharacteristic>(transfer),
+            static_cast<AVColorSpace>(matrix)};
+}
 
 } // namespace
 
-const char* VideoEncoder::defaultPreset(bool hevc) { return hevc ? "ultrafast" : "superfast"; }
-
-VideoEncoder::VideoEncoder(const std::filesystem::path& path, const VideoEncoderConfig& config)
-    : m_path(path), m_config(config), m_output(path) {
+VideoEncoder::VideoEncoder(const std::filesystem::path& path, const VideoSettings& settings)
+    : m_path(path), m_settings(settings), m_output(path) {
+    const VideoSettings& s = m_settings;
     const std::string where = path.string();
-    const char* encoderName = config.hevc ? "libx265" : "libx264";
-    const AVCodec* codec = avcodec_find_encoder_by_name(encoderName);
-    if (!codec) ff::fail("avcodec_find_encoder_by_name", encoderName, "encoder not available");
+    const char* name = s.encoder.c_str();
+    const AVCodec* codec = avcodec_find_encoder_by_name(name);
+    if (!codec) ff::fail("avcodec_find_encoder_by_name", s.encoder, "encoder not available");
+    const bool hevc = codec->id == AV_CODEC_ID_HEVC;
+    if (!(s.codec == "h264" && codec->id == AV_CODEC_ID_H264) && !(s.codec == "hevc" && hevc))
+        ff::fail("video settings", s.encoder, "not an encoder of " + s.codec);
+    if (s.codecTag.size() != 4)
+        ff::fail("video settings", s.encoder, "codec tag is not four characters: " + s.codecTag);
+    if (s.entropyMode && hevc && *s.entropyMode != "cabac")
+        ff::fail("video settings", s.encoder, "HEVC has no entropy mode but CABAC: " + *s.entropyMode);
+    if (s.expectedFrameRate <= 0 || s.expectedFrameRate > 1000 || s.maxKeyFrameInterval <= 0 ||
+        s.maxKeyFrameInterval > 1'000'000)
+        ff::fail("video settings", s.encoder, "frame rate or key-frame interval out of range");
+    const Colour colour = colourOf(s);
 
     m_codec.reset(avcodec_alloc_context3(codec));
-    if (!m_codec) ff::fail("avcodec_alloc_context3", encoderName, ff::errorText(AVERROR(ENOMEM)));
+    if (!m_codec) ff::fail("avcodec_alloc_context3", s.encoder, ff::errorText(AVERROR(ENOMEM)));
     AVCodecContext* c = m_codec.get();
-    c->width = config.width;
-    c->height = config.height;
+    const int fps = static_cast<int>(s.expectedFrameRate);
+    c->width = s.width;
+    c->height = s.height;
     c->pix_fmt = AV_PIX_FMT_YUV420P;
-    c->time_base = AVRational{1, config.fps};
-    c->framerate = AVRational{config.fps, 1};
-    c->bit_rate = config.bitRate;
-    c->gop_size = config.keyFrameInterval;
-    c->color_primaries = AVCOL_PRI_BT709;
-    c->color_trc = AVCOL_TRC_BT709;
-    c->colorspace = AVCOL_SPC_BT709;
+    c->time_base = AVRational{1, fps};
+    c->framerate = AVRational{fps, 1};
+    c->bit_rate = s.averageBitRate;
+    c->gop_size = static_cast<int>(s.maxKeyFrameInterval);
+    c->color_primaries = colour.primaries;
+    c->color_trc = colour.transfer;
+    c->colorspace = colour.matrix;
+    // The frames are converted to limited range (toYCbCr420Bt709).
     c->color_range = AVCOL_RANGE_MPEG;
     c->sample_aspect_ratio = AVRational{1, 1};
     if (m_output.needsGlobalHeader()) c->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
 
-    const int threads = config.threads > 0 ? config.threads : cores();
     ff::Dictionary options;
-    options.set("preset", config.preset.empty() ? defaultPreset(config.hevc) : config.preset);
-    if (config.hevc) {
-        options.set("profile", "main");
-        // pools keeps x265 on the cores it is given; closed GOPs make every
+    if (!s.preset.empty()) options.set("preset", s.preset);
+    options.set("profile", s.profile);
+    if (hevc) {
+        // pools keeps x265 on the machine's cores; closed GOPs make every
         // interval's first frame an IDR, a sync sample in the MP4.
-        options.set("x265-params", "pools=" + std::to_string(threads) + ":open-gop=0:log-level=error");
+        std::string params = "pools=" + std::to_string(cores()) + ":open-gop=0:log-level=error";
+        if (!s.allowFrameReordering) params += ":bframes=0";
+        options.set("x265-params", params);
     } else {
-        options.set("profile", "high");
-        c->thread_count = config.threads > 0 ? config.threads : 0;
+        c->thread_count = 0; // x264 picks its own threads for the machine
+        if (s.entropyMode) options.set("coder", *s.entropyMode);
+        if (!s.allowFrameReordering) c->max_b_frames = 0;
     }
-    ff::check(avcodec_open2(c, codec, options.get()), "avcodec_open2", encoderName);
+    ff::check(avcodec_open2(c, codec, options.get()), "avcodec_open2", s.encoder);
     if (const std::string left = options.leftovers(); !left.empty())
-        ff::fail("avcodec_open2", encoderName, "options not recognised: " + left);
+        ff::fail("avcodec_open2", s.encoder, "options not recognised: " + left);
 
     m_stream = m_output.addStream();
     m_stream->time_base = c->time_base;
     m_stream->avg_frame_rate = c->framerate;
-    ff::check(avcodec_parameters_from_context(m_stream->codecpar, c), "avcodec_parameters_from_context", where);
-    if (config.hevc) m_stream->codecpar->codec_tag = MKTAG('h', 'v', 'c', '1');
+    ff::check(avcodec_parameters_from_context(m_stream->codecpar, c), "avcodec_parameters_from_context",
+              where);
+    m_stream->codecpar->codec_tag = MKTAG(s.codecTag[0], s.codecTag[1], s.codecTag[2], s.codecTag[3]);
 
     m_output.open();
     m_packet = ff::allocPacket();
@@ -69,19 +103,20 @@ VideoEncoder::~VideoEncoder() = default;
 ff::FramePtr VideoEncoder::makeFrame() const {
     ff::FramePtr frame = ff::allocFrame();
     frame->format = AV_PIX_FMT_YUV420P;
-    frame->width = m_config.width;
-    frame->height = m_config.height;
-    frame->color_primaries = AVCOL_PRI_BT709;
-    frame->color_trc = AVCOL_TRC_BT709;
-    frame->colorspace = AVCOL_SPC_BT709;
-    frame->color_range = AVCOL_RANGE_MPEG;
+    frame->width = m_codec->width;
+    frame->height = m_codec->height;
+    frame->color_primaries = m_codec->color_primaries;
+    frame->color_trc = m_codec->color_trc;
+    frame->colorspace = m_codec->colorspace;
+    frame->color_range = m_codec->color_range;
     ff::check(av_frame_get_buffer(frame.get(), 0), "av_frame_get_buffer", "video frame");
     return frame;
 }
 
 void VideoEncoder::encode(AVFrame* frame, std::int64_t index) {
     frame->pts = index;
-    ff::check(avcodec_send_frame(m_codec.get(), frame), "avcodec_send_frame", "frame " + std::to_string(index));
+    ff::check(avcodec_send_frame(m_codec.get(), frame), "avcodec_send_frame",
+              "frame " + std::to_string(index));
     drain();
 }
 

@@ -90,6 +90,13 @@ TEST_P(VideoWriterFrames, WritesEveryFrameAtItsTimeWithTheStreamProperties) {
     EXPECT_EQ(v.at("height"), 48);
     EXPECT_EQ(v.at("r_frame_rate"), std::to_string(c.fps) + "/1");
     EXPECT_EQ(std::stoll(v.at("nb_read_frames").get<std::string>()), c.frames);
+    // What the export asks of the stream, read from the stream itself: CABAC
+    // (HEVC has no other entropy coding) and, given enough frames, B-frames.
+    if (!hevc) EXPECT_TRUE(velmora::test::h264UsesCabac(out));
+    if (c.frames >= 30) {
+        const auto types = velmora::test::frameTypes(out);
+        EXPECT_GT(std::count(types.begin(), types.end(), "B"), 0);
+    }
 
     // Movie header in front of the media data.
     const auto boxes = velmora::test::topLevelBoxes(out);

@@ -94,6 +94,95 @@ std::vector<std::string> packetHashes(const std::filesystem::path& file, const s
     return out;
 }
 
+namespace {
+
+// Reads the bits of an RBSP (emulation prevention bytes already removed).
+class BitReader {
+  public:
+    explicit BitReader(std::vector<std::uint8_t> bytes) : m_bytes(std::move(bytes)) {}
+    unsigned bit() {
+        if (m_at >= m_bytes.size() * 8) throw std::runtime_error("parameter set ends early");
+        const unsigned b = (m_bytes[m_at / 8] >> (7 - m_at % 8)) & 1u;
+        ++m_at;
+        return b;
+    }
+    // ue(v): exp-Golomb.
+    std::uint32_t unsignedGolomb() {
+        int zeros = 0;
+        while (bit() == 0)
+            if (++zeros > 31) throw std::runtime_error("bad exp-Golomb code");
+        std::uint32_t value = 0;
+        for (int i = 0; i < zeros; ++i) value = (value << 1) | bit();
+        return (1u << zeros) - 1 + value;
+    }
+
+  private:
+    std::vector<std::uint8_t> m_bytes;
+    std::size_t m_at = 0;
+};
+
+std::vector<std::uint8_t> rbsp(const std::uint8_t* nal, std::size_t size) {
+    std::vector<std::uint8_t> out;
+    int zeros = 0;
+    for (std::size_t i = 0; i < size; ++i) {
+        if (zeros >= 2 && nal[i] == 3) {
+            zeros = 0;
+            continue;
+        }
+        zeros = nal[i] == 0 ? zeros + 1 : 0;
+        out.push_back(nal[i]);
+    }
+    return out;
+}
+
+} // namespace
+
+bool h264UsesCabac(const std::filesystem::path& file) {
+    AVFormatContext* raw = nullptr;
+    if (avformat_open_input(&raw, file.c_str(), nullptr, nullptr) < 0) throw std::runtime_error("open " + file.string());
+    std::unique_ptr<AVFormatContext, void (*)(AVFormatContext*)> fmt(raw,
+                                                                     [](AVFormatContext* c) { avformat_close_input(&c); });
+    const AVCodecParameters* par = nullptr;
+    for (unsigned i = 0; i < fmt->nb_streams; ++i)
+        if (fmt->streams[i]->codecpar->codec_id == AV_CODEC_ID_H264) par = fmt->streams[i]->codecpar;
+    if (!par) throw std::runtime_error("no H.264 stream in " + file.string());
+    // avcC: version, profile, compatibility, level, length size, then the
+    // sequence parameter sets and the picture parameter sets, each with a
+    // 16-bit length.
+    const std::vector<std::uint8_t> avcc(par->extradata, par->extradata + par->extradata_size);
+    std::size_t at = 5;
+    auto need = [&](std::size_t n) {
+        if (at + n > avcc.size()) throw std::runtime_error("avcC record ends early in " + file.string());
+    };
+    need(1);
+    if (avcc[0] != 1) throw std::runtime_error("no avcC record in " + file.string());
+    const int spsCount = avcc[at++] & 0x1f;
+    for (int i = 0; i < spsCount; ++i) {
+        need(2);
+        const std::size_t length = (std::size_t(avcc[at]) << 8) | avcc[at + 1];
+        at += 2 + length;
+    }
+    need(1);
+    if (avcc[at++] == 0) throw std::runtime_error("no picture parameter set in " + file.string());
+    need(2);
+    const std::size_t length = (std::size_t(avcc[at]) << 8) | avcc[at + 1];
+    at += 2;
+    need(length);
+    if (length < 2 || (avcc[at] & 0x1f) != 8) throw std::runtime_error("not a picture parameter set");
+    BitReader bits(rbsp(&avcc[at + 1], length - 1));
+    bits.unsignedGolomb(); // pic_parameter_set_id
+    bits.unsignedGolomb(); // seq_parameter_set_id
+    return bits.bit() == 1; // entropy_coding_mode_flag
+}
+
+std::vector<std::string> frameTypes(const std::filesystem::path& file) {
+    const auto j = nlohmann::json::parse(run({"ffprobe", "-v", "error", "-print_format", "json", "-select_streams",
+                                              "v:0", "-show_entries", "frame=pict_type", file.string()}));
+    std::vector<std::string> types;
+    for (const auto& f : j.at("frames")) types.push_back(f.at("pict_type").get<std::string>());
+    return types;
+}
+
 void writeTestVideo(const std::filesystem::path& file, double seconds, int fps, int width, int height, bool hevc) {
     slideengine::RenderSettings s;
     s.width = width;

@@ -41,6 +41,15 @@ std::vector<PacketInfo> probePackets(const std::filesystem::path& file, const st
 // Per packet of one stream: "pts dts md5-of-data", in file order.
 std::vector<std::string> packetHashes(const std::filesystem::path& file, const std::string& stream);
 
+// The entropy_coding_mode_flag of the first picture parameter set of the
+// file's H.264 stream, read from the stream's own avcC record: true for CABAC,
+// false for CAVLC. Throws when the file holds no H.264 stream with one.
+bool h264UsesCabac(const std::filesystem::path& file);
+
+// The picture type ("I", "P", "B") of every decoded frame of the first video
+// stream, in decoding order (ffprobe -show_frames).
+std::vector<std::string> frameTypes(const std::filesystem::path& file);
+
 // A silent test video of a moving gradient, written with the engine's VideoWriter.
 void writeTestVideo(const std::filesystem::path& file, double seconds, int fps = 30, int width = 64, int height = 48,
                     bool hevc = false);
