@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <new>
 
 namespace slideengine {
 
@@ -100,6 +101,15 @@ void place(const Image& src, const AffineTransform& t, ImageF& dst, ThreadPool& 
     drawTransformed(src, t, dst, pool, WarpOptions{EdgeMode::transparent, BlendMode::over, opacity});
 }
 
+// Every buffer a logo needs is checked against this many pixels before it is
+// allocated, as slides are: a logo is decoded at up to four times its height
+// (16 times its area), and a square one at the frame's full height stays well
+// inside, while a sliver (518 x 1 scaled to 130 pixels high is 67 000 wide)
+// is skipped instead of exhausting memory. Never above 2^26 (1 GiB of float RGBA).
+double maxLogoBufferPixels(int W, int H) {
+    return std::min(16.0 * W * H, double(1u << 26));
+}
+
 std::optional<OverlayRenderer::PlacedLogo> makeLogo(const LogoOverlay& logo, int W, int H, ThreadPool& pool) {
     const double lh = std::max(std::min(logo.size, 1.0) * H, 8.0);
     const double maxPixels = std::floor(4.0 * lh);
@@ -111,6 +121,14 @@ std::optional<OverlayRenderer::PlacedLogo> makeLogo(const LogoOverlay& logo, int
     // last row to full; a transparent border keeps the exact size.
     const double scale = lh / decoded->height;
     const int pad = static_cast<int>(std::ceil(3.0 / std::min(scale, 1.0))) + 1;
+    const double paddedWidth = decoded->width + 2.0 * pad;
+    const double paddedHeight = decoded->height + 2.0 * pad;
+    const double bound = maxLogoBufferPixels(W, H);
+    const auto fits = [bound](double width, double height) { return width * height <= bound; };
+    // The resampled image is a little larger than padded x scale, the placed one than the logo.
+    if (!fits(paddedWidth, paddedHeight) || !fits(paddedWidth * scale + 2, paddedHeight * scale + 2) ||
+        !fits(decoded->width * scale + 3, lh + 3))
+        return std::nullopt;
     Image8 padded(decoded->width + 2 * pad, decoded->height + 2 * pad);
     for (int y = 0; y < decoded->height; ++y)
         std::copy_n(decoded->row(y), static_cast<std::size_t>(decoded->width) * 4,
@@ -162,8 +180,13 @@ OverlayRenderer::OverlayRenderer(const Project& project, const Timeline& timelin
     }
     if (!m_actives.empty()) m_rasterizer = std::make_unique<TextRasterizer>();
     if (project.logo && m_width > 0 && m_height > 0) {
-        ThreadPool pool(1);
-        m_logo = makeLogo(*project.logo, m_width, m_height, pool);
+        // A logo that cannot be drawn is left out; building never fails.
+        try {
+            ThreadPool pool(1);
+            m_logo = makeLogo(*project.logo, m_width, m_height, pool);
+        } catch (const std::bad_alloc&) {
+            m_logo.reset();
+        }
     }
 }
 

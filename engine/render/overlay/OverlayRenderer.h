@@ -42,7 +42,9 @@ class OverlayRenderer {
         int y = 0;
     };
 
-    // Reads the logo file once; a logo that cannot be read is left out. Never throws.
+    // Reads the logo file once; a logo that cannot be read, or whose buffers
+    // would pass a bound set by the frame's size (a sliver scaled to a tall
+    // height), is left out. Never throws.
     OverlayRenderer(const Project& project, const Timeline& timeline);
     ~OverlayRenderer();
     OverlayRenderer(const OverlayRenderer&) = delete;

@@ -329,9 +329,9 @@ TEST_F(OverlayRendererTest, FramesWithNothingToDrawAreLeftUntouched) {
 
 class LogoTest : public OverlayRendererTest {
   protected:
-    // A 400 x 200 opaque red PNG.
-    std::string writeLogo() {
-        Image8 logo(400, 200);
+    // An opaque red PNG, 400 x 200 unless told.
+    std::string writeLogo(int width = 400, int height = 200) {
+        Image8 logo(width, height);
         for (std::size_t i = 0; i < logo.pixels.size(); i += 4) {
             logo.pixels[i] = 255;
             logo.pixels[i + 3] = 255;
@@ -445,6 +445,47 @@ TEST_F(LogoTest, LogoReachingPastTheFrameIsCropped) {
     EXPECT_NEAR(at(210, 66), 1, 1e-3);
     EXPECT_NEAR(at(220, 10), 0, 1e-3);
     EXPECT_NEAR(at(10, 76), 0, 1e-3);
+}
+
+// A logo's buffers stay within a bound set by the frame: a sliver that would
+// scale to tens of thousands of pixels wide is skipped (it once took over a
+// gigabyte, or threw bad_alloc out of the constructor), while a wide banner
+// reaching past the frame is still drawn.
+TEST_F(LogoTest, ALogoTooLargeToDrawIsSkippedWithinBoundedMemory) {
+    const int W = 1920, H = 1080;
+    struct Case {
+        const char* name;
+        int width, height;
+        double size;
+        bool drawn;
+    };
+    const Case cases[] = {
+        {"sliver at full height", 518, 1, 1.0, false},
+        {"sliver at the default size", 518, 1, 0.12, false},
+        {"banner wider than the frame", 2000, 100, 0.2, true},
+        {"square at full height", 1000, 1000, 1.0, true},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        LogoOverlay logo;
+        logo.url = writeLogo(k.width, k.height);
+        logo.size = k.size;
+        logo.anchor = OverlayAnchor::center;
+        logo.opacity = 1;
+        std::unique_ptr<OverlayRenderer> renderer;
+        ASSERT_NO_THROW(renderer = build(makeProject(W, H, {{4, {}}}, logo)));
+        ASSERT_EQ(renderer->logo().has_value(), k.drawn);
+        const ImageF frame = render(*renderer, 1, W, H);
+        if (!k.drawn) {
+            for (float v : frame.pixels)
+                ASSERT_TRUE(v == greyLinear || v == 1.0f) << "nothing of a skipped logo is drawn";
+            continue;
+        }
+        const ImageF& image = renderer->logo()->image;
+        EXPECT_LE(double(image.width) * image.height, 16.0 * W * H);
+        const float* middle = frame.row(H / 2) + 4 * (W / 2);
+        EXPECT_NEAR(middle[0], 1.0f, 1e-3) << "the logo covers the frame's middle";
+    }
 }
 
 TEST_F(LogoTest, OpacityOutsideTheUnitRangeIsClamped) {
