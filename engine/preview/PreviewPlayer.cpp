@@ -39,6 +39,7 @@ PreviewPlayer::PreviewPlayer(Options options)
       m_time(options.timeSource ? std::move(options.timeSource) : std::make_shared<SteadyTimeSource>()),
       m_compositor(std::make_unique<SlideshowCompositor>()) {
     m_thread = std::thread([this] { run(); });
+    if (m_audioOutput) m_soundThread = std::thread([this] { runSound(); });
 }
 
 PreviewPlayer::~PreviewPlayer() {
@@ -48,10 +49,12 @@ PreviewPlayer::~PreviewPlayer() {
         m_wakeRequested = true;
     }
     m_cv.notify_all();
+    m_soundChanged.notify_all();
     m_thread.join();
+    // Stops the output if it plays.
+    if (m_soundThread.joinable()) m_soundThread.join();
     {
         std::lock_guard lock(m_mutex);
-        stopAudio();
         ++m_serial; // what the compositor still finishes is stale
     }
     m_compositor.reset();
@@ -297,20 +300,56 @@ void PreviewPlayer::startClock(double itemSeconds, double nowSeconds) {
     if (m_item && m_item->music && m_audioOutput) {
         const std::int64_t from = audioFrameAt(itemSeconds);
         const std::int64_t end = audioFrameAt(m_item->durationSeconds);
-        if (from < end && m_audioOutput->start(makePull(m_item->music, from, end))) {
-            m_audioActive = true;
-            // Start on the audio frame grid so the played count maps back exactly.
+        if (from < end) {
+            m_sound = SoundRequest{m_item->music, from, end, itemSeconds, nowSeconds};
+            ++m_soundSerial;
+            m_soundChanged.notify_all();
+            // Start on the audio frame grid so the played count maps back
+            // exactly; the clock stands until the sound has started.
             m_clock.run(static_cast<double>(from) / AudioOutput::sampleRate, nowSeconds, true);
             return;
         }
     }
-    // No music, or no device: keep time alone, silently.
+    // No music: keep time alone, silently.
     m_clock.run(itemSeconds, nowSeconds, false);
 }
 
 void PreviewPlayer::stopAudio() {
-    if (m_audioActive && m_audioOutput) m_audioOutput->stop();
     m_audioActive = false;
+    if (!m_sound) return; // silence is asked for already
+    m_sound.reset();
+    ++m_soundSerial;
+    m_soundChanged.notify_all();
+}
+
+void PreviewPlayer::runSound() {
+    pthread_setname_np(pthread_self(), "velmora.sound");
+    std::unique_lock lock(m_mutex);
+    std::uint64_t applied = 0;
+    bool playing = false;
+    while (!m_stopping) {
+        if (m_soundSerial == applied) {
+            m_soundChanged.wait(lock);
+            continue;
+        }
+        applied = m_soundSerial;
+        const std::optional<SoundRequest> wanted = m_sound;
+        lock.unlock();
+        if (playing) m_audioOutput->stop();
+        playing =
+            wanted && m_audioOutput->start(makePull(wanted->music, wanted->fromFrame, wanted->endFrame));
+        lock.lock();
+        // A newer request overtook this one: the next turn stops what started.
+        if (!wanted || applied != m_soundSerial) continue;
+        if (playing)
+            m_audioActive = true;
+        else
+            // No device: keep time alone, silently, from the moment play was asked.
+            m_clock.run(wanted->itemSeconds, wanted->requestedAt, false);
+        wake();
+    }
+    lock.unlock();
+    if (playing) m_audioOutput->stop();
 }
 
 void PreviewPlayer::request(double seconds, std::int64_t frameIndex, bool exact) {

@@ -5,11 +5,15 @@
 // with the sound. While music plays the clock follows the audio output; without
 // music or without a device it runs on the monotonic time, silently.
 //
-// Threads: the public members may be called from any thread. Callbacks (time
-// observers, the frame handler, seek completions) run on the player's own
-// thread "velmora.player", never under the player's lock; they should only
-// hand their news to the user interface's thread. The compositor's worker
-// draws; the audio output pulls the music on a thread of its own.
+// Threads: the public members may be called from any thread and never wait
+// on the audio output. Callbacks (time observers, the frame handler, seek
+// completions) run on the player's own thread "velmora.player", never under
+// the player's lock; they should only hand their news to the user
+// interface's thread. The compositor's worker draws. The output's start and
+// stop and the music's seek, which may be round trips to a sound server, run
+// on the player's thread "velmora.sound", outside the lock; until the sound
+// has started the picture waits for it. The audio output pulls the music on
+// a thread of its own.
 #pragma once
 
 #include <condition_variable>
@@ -101,14 +105,25 @@ class PreviewPlayer {
         std::uint64_t serial;
         std::function<void(bool)> completion;
     };
+    // The sound the player wants: the item's music from one audio frame to another.
+    struct SoundRequest {
+        std::shared_ptr<AudioSource> music;
+        std::int64_t fromFrame;
+        std::int64_t endFrame;
+        double itemSeconds; // where the clock was started, and when
+        double requestedAt;
+    };
     using Calls = std::vector<std::function<void()>>;
 
     void run();
+    // The sound thread: applies the latest sound request to the output.
+    void runSound();
     // All below run with m_mutex held.
     double step(Calls& calls);
     double clockTime(double nowSeconds) const;
     std::int64_t frameIndexAt(double seconds) const;
     void startClock(double itemSeconds, double nowSeconds);
+    // Asks the sound thread to stop the output; the clock no longer follows it.
     void stopAudio();
     void request(double seconds, std::int64_t frameIndex, bool exact);
     void dropRequests();
@@ -121,12 +136,15 @@ class PreviewPlayer {
 
     mutable std::mutex m_mutex;
     std::condition_variable m_cv;
+    std::condition_variable m_soundChanged; // wakes the sound thread
     // Everything below is guarded by m_mutex.
     std::shared_ptr<const PlayerItem> m_item;
     mutable PlaybackClock m_clock;
     bool m_playing = false;
-    bool m_audioActive = false; // the output accepted the current run
-    std::uint64_t m_serial = 0; // of the latest request; older results are stale
+    bool m_audioActive = false;          // the output accepted the current sound request
+    std::optional<SoundRequest> m_sound; // none: silent
+    std::uint64_t m_soundSerial = 0;     // bumped with every change of m_sound
+    std::uint64_t m_serial = 0;          // of the latest request; older results are stale
     bool m_inFlight = false;
     bool m_inFlightExact = false;
     std::optional<Arrived> m_arrived; // the latest request's result, not yet handled
@@ -145,6 +163,7 @@ class PreviewPlayer {
     // Destroyed first (see the destructor): its worker calls back into the fields above.
     std::unique_ptr<SlideshowCompositor> m_compositor;
     std::thread m_thread;
+    std::thread m_soundThread;
 };
 
 } // namespace slideengine

@@ -102,8 +102,11 @@ class ManualTimeSource final : public slideengine::TimeSource {
 
 class FakeAudioOutput final : public slideengine::AudioOutput {
   public:
-    explicit FakeAudioOutput(bool hasDevice) : m_hasDevice(hasDevice) {}
+    // startDelay: how long start() blocks, as a round trip to a busy sound server would.
+    explicit FakeAudioOutput(bool hasDevice, std::chrono::milliseconds startDelay = {})
+        : m_hasDevice(hasDevice), m_startDelay(startDelay) {}
     bool start(Pull pull) override {
+        std::this_thread::sleep_for(m_startDelay);
         std::lock_guard lock(m_lock);
         ++m_starts;
         m_played = 0;
@@ -122,6 +125,10 @@ class FakeAudioOutput final : public slideengine::AudioOutput {
         std::lock_guard lock(m_lock);
         return m_starts;
     }
+    bool playing() const {
+        std::lock_guard lock(m_lock);
+        return static_cast<bool>(m_pull);
+    }
     // Drains the current pull to its end, as a device would, and returns the samples.
     std::vector<std::int16_t> drain() {
         std::lock_guard lock(m_lock);
@@ -137,6 +144,7 @@ class FakeAudioOutput final : public slideengine::AudioOutput {
 
   private:
     const bool m_hasDevice;
+    const std::chrono::milliseconds m_startDelay;
     mutable std::mutex m_lock;
     Pull m_pull;
     int m_starts = 0;

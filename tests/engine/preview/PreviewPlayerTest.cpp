@@ -77,6 +77,9 @@ class PlayerFixture : public ::testing::Test {
     }
     static std::int64_t frameOf(double seconds) { return std::llround(seconds * kFps); }
 
+    // The player's callbacks write into the fields below: it goes first.
+    void TearDown() override { player.reset(); }
+
     const double start = 1000.0;
     double startItemSeconds = 0;
     std::shared_ptr<ManualTimeSource> clock = std::make_shared<ManualTimeSource>();
@@ -172,7 +175,7 @@ TEST_F(PlayerFixture, WhileMusicPlaysThePictureFollowsTheAudioOutput) {
     player->seek(1.0);
     ASSERT_TRUE(waitForShown([](const DisplayFrame& f) { return f.seconds == 1.0; }));
     player->play();
-    EXPECT_EQ(output->starts(), 1);
+    ASSERT_TRUE(waitFor([&] { return output->starts() == 1; }));
     // The monotonic clock runs on, but the device has not played anything yet.
     clock->advance(0.5);
     std::this_thread::sleep_for(std::chrono::milliseconds(30));
@@ -188,12 +191,59 @@ TEST_F(PlayerFixture, WhileMusicPlaysThePictureFollowsTheAudioOutput) {
         EXPECT_LE(f.seconds, 1.5 + 1e-9) << "no frame ahead of the sound";
 }
 
+// Starting and stopping the sound can be a slow round trip to the sound
+// server: the calls of the user interface return at once all the same, the
+// picture waits for the sound, and the sound that plays in the end is the
+// one the last call asked for. Each call's best of three runs is timed, so a
+// busy machine pausing a thread does not count as a call that waits.
+TEST_F(PlayerFixture, PlayPauseAndSeekDoNotWaitForTheSoundToStart) {
+    struct Call {
+        const char* name;
+        std::function<void(PreviewPlayer&)> call;
+    };
+    const Call calls[] = {
+        {"play", [](PreviewPlayer& p) { p.play(); }},
+        {"seek while the sound starts", [](PreviewPlayer& p) { p.seek(2.0); }},
+        {"pause", [](PreviewPlayer& p) { p.pause(); }},
+        {"play again", [](PreviewPlayer& p) { p.play(); }},
+        {"seek again", [](PreviewPlayer& p) { p.seek(3.0); }},
+    };
+    std::vector<std::chrono::steady_clock::duration> best(std::size(calls), std::chrono::hours(1));
+    for (int run = 0; run < 3; ++run) {
+        SCOPED_TRACE(run);
+        shown.clear();
+        times.clear();
+        auto output = std::make_shared<FakeAudioOutput>(true, std::chrono::seconds(1));
+        build(output, 4.0, true);
+        for (std::size_t i = 0; i < std::size(calls); ++i) {
+            const auto before = std::chrono::steady_clock::now();
+            calls[i].call(*player);
+            best[i] = std::min(best[i], std::chrono::steady_clock::now() - before);
+        }
+        EXPECT_EQ(player->rate(), 1.0);
+        EXPECT_DOUBLE_EQ(player->currentTime(), 3.0) << "the picture waits for the sound";
+        // The sound that plays is the one asked for last, from 3 s; the
+        // device's count starts again with every start, so it is set until
+        // the clock follows it.
+        ASSERT_TRUE(waitFor([&] {
+            output->setPlayedSeconds(0.25);
+            return std::abs(player->currentTime() - 3.25) < 1e-9;
+        }));
+        EXPECT_TRUE(output->playing());
+        EXPECT_LE(output->starts(), 2) << "at most the first start and the last";
+        player.reset();
+    }
+    for (std::size_t i = 0; i < std::size(calls); ++i)
+        EXPECT_LT(best[i], std::chrono::milliseconds(5)) << calls[i].name;
+}
+
 TEST_F(PlayerFixture, TheSoundRunsFromThePlayheadToTheEndWithSilenceAfterTheMusic) {
     auto output = std::make_shared<FakeAudioOutput>(true);
     build(output, 1.5, true); // one second of music in a 1.5 s item
     player->seek(0.75);
     ASSERT_TRUE(waitForShown([](const DisplayFrame& f) { return f.seconds == 0.75; }));
     player->play();
+    ASSERT_TRUE(waitFor([&] { return output->playing(); }));
     const auto samples = output->drain();
     ASSERT_EQ(samples.size(), static_cast<size_t>(0.75 * 48000) * 2);
     const size_t musicSamples = static_cast<size_t>(0.25 * 48000) * 2;
