@@ -148,7 +148,7 @@ void SlideshowRenderer::render(const std::filesystem::path& destination,
     if (m_project.music) {
         if (isCancelled()) throw SlideEngineError::cancelled();
         report(RenderProgress{RenderProgress::Phase::audio, 0, 1, 0});
-        AudioMuxer::mux(videoPass.path, *m_project.music, muxed.path);
+        AudioMuxer::mux(videoPass.path, *m_project.music, muxed.path, [this] { return isCancelled(); });
         finished = muxed.path;
     }
     if (isCancelled()) throw SlideEngineError::cancelled();

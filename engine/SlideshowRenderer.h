@@ -34,8 +34,9 @@ public:
 
     // Errors: noImages for a project without slides (nothing touched); the
     // frame renderer's and the video writer's errors, cancelled included; the
-    // muxer's errors; cancelled after the video pass or the audio step; file
-    // errors of the final move (std::filesystem::filesystem_error).
+    // muxer's errors, cancelled included (it tests the flag between packets);
+    // cancelled after the video pass or the audio step; file errors of the
+    // final move (std::filesystem::filesystem_error).
     void render(const std::filesystem::path& destination, const std::function<void(const RenderProgress&)>& progress);
 
     void cancel();

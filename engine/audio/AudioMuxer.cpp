@@ -30,7 +30,8 @@ double AudioMuxer::duration(const std::string& url) {
     return decoder.fileDuration().seconds();
 }
 
-void AudioMuxer::mux(const std::filesystem::path& video, const MusicTrack& music, const std::filesystem::path& output) {
+void AudioMuxer::mux(const std::filesystem::path& video, const MusicTrack& music, const std::filesystem::path& output,
+                     const std::function<bool()>& isCancelled) {
     const std::string videoName = video.string();
     const std::string outName = output.string();
     ff::InputPtr input = media::openInput(video);
@@ -108,6 +109,8 @@ void AudioMuxer::mux(const std::filesystem::path& video, const MusicTrack& music
         bool videoDone = false;
         bool havePacket = false;
         while (!audioDone || !videoDone) {
+            // Between packets, so that a cancel ends a long mux at once.
+            if (isCancelled && isCancelled()) throw SlideEngineError::cancelled();
             if (!videoDone && !havePacket) {
                 const int rc = av_read_frame(input.get(), packet.get());
                 if (rc == AVERROR_EOF) {

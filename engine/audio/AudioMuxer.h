@@ -7,6 +7,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <string>
 
 #include "engine/model/MusicTrack.h"
@@ -27,9 +28,11 @@ public:
     // "video tạm không có track" without a video stream; the composer's errors
     // unchanged (before any output exists); writerFailed "reader: ..." when
     // reading fails and writerFailed with the library's text when encoding or
-    // writing fails, in which case the output is removed. An existing output
-    // is replaced. The video file is never changed.
-    static void mux(const std::filesystem::path& video, const MusicTrack& music, const std::filesystem::path& output);
+    // writing fails; cancelled when isCancelled (tested between packets)
+    // turns true. After any of the last three the output is removed. An
+    // existing output is replaced. The video file is never changed.
+    static void mux(const std::filesystem::path& video, const MusicTrack& music, const std::filesystem::path& output,
+                    const std::function<bool()>& isCancelled = {});
 };
 
 } // namespace slideengine

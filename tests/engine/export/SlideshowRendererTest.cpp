@@ -5,6 +5,10 @@
 
 #include <sys/stat.h>
 
+#include <chrono>
+#include <future>
+#include <thread>
+
 #include "engine/SlideEngineError.h"
 #include "engine/util/FileUrl.h"
 #include "export/ExportFixture.h"
@@ -63,7 +67,8 @@ TEST_P(SlideshowRendererSequence, ReportsThePhasesInOrder) {
     const std::int64_t total = 30; // 2 x 0.4 s + 0.2 s at 30 fps
     ASSERT_GE(reports.size(), 2u + (c.music ? 1 : 0));
     size_t i = 0;
-    for (; i < reports.size() && reports[i].phase == Phase::video; ++i) EXPECT_EQ(reports[i].totalFrames, total);
+    for (; i < reports.size() && reports[i].phase == Phase::video; ++i)
+        EXPECT_EQ(reports[i].totalFrames, total);
     ASSERT_GE(i, 1u);
     EXPECT_EQ(reports[0].frame, 1);
     EXPECT_EQ(reports[i - 1].frame, total);
@@ -86,7 +91,8 @@ TEST_P(SlideshowRendererSequence, ReportsThePhasesInOrder) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, SlideshowRendererSequence,
-                         ::testing::Values(SequenceCase{"withoutMusic", false}, SequenceCase{"withMusic", true}),
+                         ::testing::Values(SequenceCase{"withoutMusic", false},
+                                           SequenceCase{"withMusic", true}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(SlideshowRenderer, AProjectWithoutSlidesTouchesNoFile) {
@@ -142,8 +148,44 @@ INSTANTIATE_TEST_SUITE_P(Cases, SlideshowRendererStops,
                                            StopCase{"cancelMidway", SlideEngineError::Kind::cancelled},
                                            StopCase{"cancelDuringAudio", SlideEngineError::Kind::cancelled},
                                            StopCase{"missingPhoto", SlideEngineError::Kind::cannotLoadImage},
-                                           StopCase{"musicWithoutSound", SlideEngineError::Kind::noAudioTrack}),
+                                           StopCase{"musicWithoutSound",
+                                                    SlideEngineError::Kind::noAudioTrack}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// The audio step of a long show takes seconds; a cancel in the middle of it
+// ends the export at the next packet, with nothing written and the old file
+// as it was.
+TEST(SlideshowRenderer, ACancelDuringTheAudioStepEndsItAtOnce) {
+    Folders f;
+    ExportProject spec;
+    spec.fps = 1;
+    spec.slideDuration = 30; // a minute of sound to encode, at one frame a second
+    spec.musicSeconds = 0.7;
+    const Project project = velmora::test::makeExportProject(spec);
+    const auto out = f.destination / "show.mp4";
+    const std::string old = "the previous export, kept as it was";
+    velmora::test::writeFile(out, old);
+
+    SlideshowRenderer renderer(project);
+    std::promise<void> audioStarted;
+    std::chrono::steady_clock::time_point cancelledAt;
+    std::thread canceller([&, started = audioStarted.get_future()] {
+        started.wait();
+        std::this_thread::sleep_for(std::chrono::milliseconds(200)); // well into the mux
+        cancelledAt = std::chrono::steady_clock::now();
+        renderer.cancel();
+    });
+    const auto progress = [&](const RenderProgress& p) {
+        if (p.phase == Phase::audio) audioStarted.set_value();
+    };
+    const SlideEngineError::Kind kind = kindOf([&] { renderer.render(out, progress); });
+    const auto endedAt = std::chrono::steady_clock::now();
+    canceller.join();
+    EXPECT_EQ(kind, SlideEngineError::Kind::cancelled);
+    EXPECT_LT(endedAt - cancelledAt, std::chrono::milliseconds(100));
+    EXPECT_EQ(velmora::test::readFile(out), old);
+    f.expectNoWorkFiles();
+}
 
 TEST(SlideshowRenderer, ReplacesAnExistingDestination) {
     Folders f;
@@ -159,7 +201,8 @@ TEST(SlideshowRenderer, ReplacesAnExistingDestination) {
 TEST(SlideshowRenderer, InstallsAcrossFileSystems) {
     TempDir destination("velmora-test-dest");
     const std::filesystem::path shm = "/dev/shm";
-    struct stat a {}, b {};
+    struct stat a {
+    }, b{};
     ASSERT_EQ(stat(shm.c_str(), &a), 0);
     ASSERT_EQ(stat(destination.path().c_str(), &b), 0);
     ASSERT_NE(a.st_dev, b.st_dev) << "the test needs /dev/shm on its own file system";
