@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// A console reporter that, after the usual table, prints every median as a
-// multiple of one baseline benchmark measured in the same run: absolute times on
-// a shared machine say little, ratios to a neighbour say more.
+// The one console reporter of the benchmarks: after the usual table it prints
+// every benchmark's time as a multiple of each baseline measured in the same
+// run. Absolute times on a shared machine say little, ratios to a neighbour
+// say more. The time of a benchmark is its median when it was repeated, else
+// its single run; a run that failed or was skipped is left out.
 #pragma once
 
 #include <benchmark/benchmark.h>
@@ -14,33 +16,51 @@
 
 class RatioReporter : public benchmark::ConsoleReporter {
   public:
-    // baseline: the function name of the benchmark the others are divided by;
-    // description: what one baseline run is, for the heading.
+    struct Baseline {
+        std::string name;        // the benchmark's name, with its arguments ("BM_Blur/20")
+        std::string description; // what one run of it is, for the heading
+    };
+
+    explicit RatioReporter(std::vector<Baseline> baselines) : m_baselines(std::move(baselines)) {}
     RatioReporter(std::string baseline, std::string description)
-        : m_baseline(std::move(baseline)), m_description(std::move(description)) {}
+        : RatioReporter(std::vector<Baseline>{{std::move(baseline), std::move(description)}}) {}
 
     void ReportRuns(const std::vector<Run>& runs) override {
         ConsoleReporter::ReportRuns(runs);
         for (const Run& run : runs) {
-            if (run.run_type != Run::RT_Aggregate || run.aggregate_name != "median") continue;
+            if (run.error_occurred) continue;
+            const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
+            const bool single = run.run_type == Run::RT_Iteration && run.repetitions <= 1;
+            if (!median && !single) continue;
             std::string name = run.run_name.function_name;
             if (!run.run_name.args.empty()) name += "/" + run.run_name.args;
-            m_medians[name] = {run.GetAdjustedRealTime(), run.time_unit};
+            m_times[name] = {run.GetAdjustedRealTime(), run.time_unit};
         }
     }
 
     void Finalize() override {
         ConsoleReporter::Finalize();
-        const auto base = m_medians.find(m_baseline);
-        if (base == m_medians.end()) return;
-        std::printf("\nMedian times as multiples of %s (%.3f %s):\n", m_description.c_str(), base->second.first,
-                    benchmark::GetTimeUnitString(base->second.second));
-        for (const auto& [name, median] : m_medians)
-            std::printf("  %-32s %8.3f x\n", name.c_str(), median.first / base->second.first);
+        for (const Baseline& baseline : m_baselines) {
+            const auto base = m_times.find(baseline.name);
+            if (base == m_times.end() || !(base->second.first > 0)) {
+                std::printf("\nNo ratios to %s: it did not run.\n", baseline.description.c_str());
+                continue;
+            }
+            std::printf("\nTimes as multiples of %s (%.3f %s):\n", baseline.description.c_str(),
+                        base->second.first, benchmark::GetTimeUnitString(base->second.second));
+            for (const auto& [name, time] : m_times)
+                std::printf("  %-40s %8.3f x\n", name.c_str(),
+                            inUnit(time, base->second.second) / base->second.first);
+        }
     }
 
   private:
-    std::string m_baseline;
-    std::string m_description;
-    std::map<std::string, std::pair<double, benchmark::TimeUnit>> m_medians;
+    // A time in another unit, so that ratios between benchmarks of different units hold.
+    static double inUnit(const std::pair<double, benchmark::TimeUnit>& time, benchmark::TimeUnit unit) {
+        return time.first * benchmark::GetTimeUnitMultiplier(unit) /
+               benchmark::GetTimeUnitMultiplier(time.second);
+    }
+
+    std::vector<Baseline> m_baselines;
+    std::map<std::string, std::pair<double, benchmark::TimeUnit>> m_times;
 };

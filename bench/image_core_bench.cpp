@@ -1,13 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Median time of the image core's per-frame operations on 1080p frames with 8
 // threads, each also given as a ratio to a plain copy of one frame measured in
-// the same run ("x_copy").
+// the same run.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
 #include <cstring>
 #include <vector>
 
+#include "bench/RatioReporter.h"
 #include "engine/render/core/ColorConvert.h"
 #include "engine/render/core/GaussianBlur.h"
 #include "engine/render/core/Lanczos.h"
@@ -46,39 +47,23 @@ Image8 picture8(int w, int h) {
     return img;
 }
 
-double& copySeconds() {
-    static double s = 0;
-    return s;
-}
-
-// Times each iteration by hand so that the ratio to the copy can be reported.
+// Times each iteration by hand: the pool's threads are not the benchmark's.
 template <class Fn> void timed(benchmark::State& state, Fn fn) {
-    double total = 0;
     for (auto _ : state) {
         const auto t0 = std::chrono::steady_clock::now();
         fn();
-        const double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-        state.SetIterationTime(s);
-        total += s;
+        state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
     }
-    if (copySeconds() > 0) state.counters["x_copy"] = total / state.iterations() / copySeconds();
 }
 
 void BM_FrameCopy(benchmark::State& state) {
     static const ImageF src = picture(W, H);
     static ImageF dst(W, H);
-    double total = 0;
-    for (auto _ : state) {
-        const auto t0 = std::chrono::steady_clock::now();
+    timed(state, [&] {
         pool().parallelFor(H, [&](int r0, int r1) {
             std::memcpy(dst.row(r0), src.row(r0), sizeof(float) * 4 * W * (r1 - r0));
         });
-        const double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-        state.SetIterationTime(s);
-        total += s;
-    }
-    copySeconds() = total / state.iterations();
-    state.counters["x_copy"] = 1.0;
+    });
 }
 
 void BM_WarpFloat(benchmark::State& state) {
@@ -154,4 +139,10 @@ CORE_BENCH(BM_ToYCbCr420);
 CORE_BENCH(BM_ToOutputRgb8);
 CORE_BENCH(BM_LanczosSlide);
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    RatioReporter reporter("BM_FrameCopy", "one 1080p float frame copy");
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+    return 0;
+}

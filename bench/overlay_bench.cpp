@@ -2,6 +2,7 @@
 // What text layers and the logo add to a 1080p frame, with the bitmap cache
 // warm, as ratios against whole-frame operations measured in the same run.
 
+#include "bench/RatioReporter.h"
 #include "engine/model/Project.h"
 #include "engine/model/Timeline.h"
 #include "engine/render/core/ColorConvert.h"
@@ -153,34 +154,14 @@ BENCHMARK(BM_Overlays_Entering)->Apply(configure);
 BENCHMARK(BM_Overlays_BlurringIn)->Apply(configure);
 BENCHMARK(BM_RasteriseTitle)->Apply(configure);
 
-// Keeps the median of every benchmark for the ratios printed at the end.
-class MedianReporter : public benchmark::ConsoleReporter {
-  public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& run : runs)
-            if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median")
-                medians[run.run_name.function_name] = run.GetAdjustedRealTime();
-    }
-    std::map<std::string, double> medians;
-};
-
 } // namespace
 
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
-    MedianReporter reporter;
+    RatioReporter reporter({{"BM_Baseline_FrameCopy", "a 1080p float frame copy (8 threads)"},
+                            {"BM_Baseline_FullFrameOver", "a full-frame 1080p source-over (8 threads)"}});
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
     std::filesystem::remove(localPathFromUrl(logoUrl()).value_or(""));
-
-    const auto& m = reporter.medians;
-    const auto copy = m.find("BM_Baseline_FrameCopy");
-    const auto over = m.find("BM_Baseline_FullFrameOver");
-    if (copy == m.end() || over == m.end()) return 0;
-    std::cout << "\nMedians as ratios (1080p, 8 threads):\n";
-    for (const auto& [name, time] : m)
-        std::cout << "  " << name << ": " << time / copy->second << " x a frame copy, " << time / over->second
-                  << " x a full-frame source-over\n";
     return 0;
 }

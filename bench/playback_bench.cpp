@@ -5,6 +5,7 @@
 // drift between the audio clock and the frame shown, beside the baseline
 // measured in the same run: drawing the same frames back to back, as a ratio
 // of the 33.3 ms a frame may take. Run it with `taskset -c 0-7` for 8 cores.
+#include "bench/RatioReporter.h"
 #include "engine/model/Project.h"
 #include "engine/preview/NullAudioOutput.h"
 #include "engine/preview/PreviewPlayer.h"
@@ -210,7 +211,8 @@ int main(int argc, char** argv) {
     g_assets = &assets;
     g_project = &project;
     benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
+    RatioReporter reporter("BM_DrawFramesBackToBack", "drawing the ten seconds' frames back to back");
+    benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
     return 0;
 }

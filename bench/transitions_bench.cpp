@@ -1,13 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Median time of one 1080p transition frame per kind with 8 threads, each also
-// given as a ratio to a plain copy of one frame measured in the same run
-// ("x_copy").
+// given as a ratio to a plain copy of one frame measured in the same run.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
 #include <cstring>
 #include <string>
 
+#include "bench/RatioReporter.h"
 #include "engine/render/core/ThreadPool.h"
 #include "engine/render/transitions/TransitionRenderer.h"
 
@@ -44,38 +44,30 @@ const ImageF& slideB() {
     return b;
 }
 
-double copySeconds = 0;
+// Times each iteration by hand: the pool's threads are not the benchmark's.
+template <class Fn> void timed(benchmark::State& state, Fn fn) {
+    for (auto _ : state) {
+        const auto t0 = std::chrono::steady_clock::now();
+        fn();
+        state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
+    }
+}
 
 void BM_FrameCopy(benchmark::State& state) {
     static ImageF dst(W, H);
     const ImageF& src = slideA();
-    double total = 0;
-    for (auto _ : state) {
-        const auto t0 = std::chrono::steady_clock::now();
+    timed(state, [&] {
         pool().parallelFor(H, [&](int r0, int r1) {
             std::memcpy(dst.row(r0), src.row(r0), sizeof(float) * 4 * W * (r1 - r0));
         });
-        const double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-        state.SetIterationTime(s);
-        total += s;
-    }
-    copySeconds = total / state.iterations();
-    state.counters["x_copy"] = 1.0;
+    });
 }
 
 void BM_Transition(benchmark::State& state, TransitionKind kind) {
     static TransitionRenderer renderer(W, H);
     static ImageF out(W, H);
     const double progress = state.range(0) / 100.0;
-    double total = 0;
-    for (auto _ : state) {
-        const auto t0 = std::chrono::steady_clock::now();
-        renderer.apply(kind, 0, slideA(), slideB(), progress, out, pool());
-        const double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-        state.SetIterationTime(s);
-        total += s;
-    }
-    if (copySeconds > 0) state.counters["x_copy"] = total / state.iterations() / copySeconds;
+    timed(state, [&] { renderer.apply(kind, 0, slideA(), slideB(), progress, out, pool()); });
 }
 
 } // namespace
@@ -105,6 +97,7 @@ int main(int argc, char** argv) {
         ->Unit(benchmark::kMillisecond)
         ->Repetitions(5)
         ->ReportAggregatesOnly(true);
-    benchmark::RunSpecifiedBenchmarks();
+    RatioReporter reporter("BM_FrameCopy", "one 1080p float frame copy");
+    benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
 }
