@@ -6,7 +6,6 @@
 #include <QRandomGenerator>
 #include <QThread>
 
-#include "engine/SlideshowRenderer.h"
 #include "engine/model/Preset.h"
 #include "engine/model/Timeline.h"
 
@@ -24,7 +23,8 @@ AppModel::ChangeScope::~ChangeScope() {
 }
 
 AppModel::AppModel(const ModelEnvironment& environment, QObject* parent)
-    : QObject(parent), m_env(environment) {
+    : QObject(parent), m_env(environment), m_musicAnalysis(environment.musicAnalyzer),
+      m_autosaveWriter(environment.autosaveStore ? environment.autosaveStore : autosaveFileStore()) {
     const Preset wedding = Preset::wedding();
     m_presetID = wedding.id;
     m_slideDuration = wedding.slideDuration;
@@ -35,14 +35,11 @@ AppModel::AppModel(const ModelEnvironment& environment, QObject* parent)
     m_lastPreviewKey = previewKey();
     m_env.player.setTimeObserver([this] { onPlayerTick(); });
     if (const auto* application = QCoreApplication::instance())
-        connect(application, &QCoreApplication::aboutToQuit, this, &AppModel::writeAutosave);
+        connect(application, &QCoreApplication::aboutToQuit, this, &AppModel::writeAutosaveBeforeQuitting);
 }
 
 AppModel::~AppModel() {
     m_env.player.setTimeObserver({});
-    // A running export must not outlive the model that reports on it.
-    if (m_renderer) m_renderer->cancel();
-    if (m_exportThread.joinable()) m_exportThread.join();
 }
 
 void AppModel::assertMainThread() const {

@@ -26,7 +26,6 @@
 #include <optional>
 #include <set>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include <QImage>
@@ -35,10 +34,13 @@
 
 #include "app/model/AspectRatio.h"
 #include "app/model/AutosaveRecord.h"
+#include "app/model/AutosaveWriter.h"
 #include "app/model/EditState.h"
+#include "app/model/ExportJob.h"
 #include "app/model/ExportQuality.h"
 #include "app/model/InspectorTab.h"
 #include "app/model/ModelEnvironment.h"
+#include "app/model/MusicAnalysis.h"
 #include "app/model/MusicOptions.h"
 #include "app/model/PreviewKey.h"
 #include "app/model/SlideItem.h"
@@ -55,10 +57,6 @@
 #include "engine/audio/Waveform.h"
 #include "engine/util/Uuid.h"
 
-namespace slideengine {
-class SlideshowRenderer;
-}
-
 namespace velmora {
 
 class AppModel : public QObject {
@@ -72,7 +70,8 @@ class AppModel : public QObject {
     // Every property takes its initial value; the seed is drawn from the system's random
     // source (1 to 999 999), and the player's time observer is registered.
     explicit AppModel(const ModelEnvironment& environment, QObject* parent = nullptr);
-    // Removes the time observer, so the player never calls into a destroyed model.
+    // Removes the time observer, so the player never calls into a destroyed model; a
+    // running export is cancelled and the autosave handed over is written.
     ~AppModel() override;
 
     AppModel(const AppModel&) = delete;
@@ -190,7 +189,7 @@ class AppModel : public QObject {
     void setExportURL(std::optional<std::string> url);
 
     // The running export's driver, for its progress view to cancel; null when none runs.
-    slideengine::SlideshowRenderer* renderer() const { return m_renderer.get(); }
+    slideengine::SlideshowRenderer* renderer() const { return m_exportJob.renderer(); }
 
     // ---- Export orchestration ----
     // Opens the export sheet when there are slides and no export runs.
@@ -308,7 +307,11 @@ class AppModel : public QObject {
     static QString autosavePath();
     // Writes the autosave 1 s after the last call.
     void scheduleAutosave();
+    // Hands a snapshot to the autosave writer's thread and returns at once.
     void writeAutosave();
+    // Blocks until every autosave handed over is on disk: at quit, and before anything
+    // (an update's install) ends the process by other means.
+    void finishAutosave();
     // Applies the autosave of the last session; true when a project was restored.
     bool restoreAutosave();
     // True when autosave writes are held back to keep the only complete copy of a project.
@@ -417,12 +420,10 @@ class AppModel : public QObject {
     const ModelEnvironment m_env;
 
   private:
-    struct MusicRun;
     void startMusicAnalysis(const std::string& url);
-    bool isCurrent(const MusicRun& run) const;
-    void musicLengthMeasured(const std::shared_ptr<const MusicRun>& run, std::optional<double> seconds,
-                             const std::string& error);
-    void musicPeaksMeasured(const std::shared_ptr<const MusicRun>& run, std::vector<float> peaks);
+    static AutosaveWriter::Store autosaveFileStore();
+    // At quit: the last write is on disk before the process ends.
+    void writeAutosaveBeforeQuitting();
 
     void finishChange();
     void onPlayerTick();
@@ -499,13 +500,13 @@ class AppModel : public QObject {
     bool m_isPlaying = false;
     Scheduler::Handle m_previewTask;
     int m_previewGeneration = 0;
-    Scheduler::Handle m_musicTask;
     Uuid m_browserLoadID;
-    std::shared_ptr<slideengine::SlideshowRenderer> m_renderer;
-    // Runs the driver, which blocks until the export ends; joined before the next
-    // export and when the model goes (after cancelling).
-    std::thread m_exportThread;
     Scheduler::Handle m_autoExportWait;
+
+    // The machinery behind the operations, each with its own thread or jobs.
+    MusicAnalysis m_musicAnalysis;
+    ExportJob m_exportJob;
+    AutosaveWriter m_autosaveWriter;
 };
 
 } // namespace velmora

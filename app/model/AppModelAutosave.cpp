@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The autosave: the open project written 1 s after the last change and at quit,
 // and restored at the next launch, with dated copies of anything it cannot keep.
+// Writes are handed to the autosave writer's thread as snapshots; the reads and
+// the backups of a restore happen at launch, on the main thread.
 #include <chrono>
-#include <cstdio>
 
 #include <QDir>
 #include <QFile>
@@ -28,6 +29,14 @@ bool writeAtomically(const QString& path, const QByteArray& bytes, QString* erro
 
 } // namespace
 
+AutosaveWriter::Store AppModel::autosaveFileStore() {
+    return [](const QByteArray& bytes) -> std::optional<QString> {
+        QString error;
+        if (writeAtomically(autosavePath(), bytes, &error)) return std::nullopt;
+        return error;
+    };
+}
+
 QString AppModel::autosavePath() {
     const QString folder = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
     QDir().mkpath(folder); // a failure shows when the file is written
@@ -41,12 +50,18 @@ void AppModel::scheduleAutosave() {
 void AppModel::writeAutosave() {
     assertMainThread();
     if (!m_autosaveEnabled || m_autosaveHeld) return;
-    const Autosave record{VelmoraDocument{1, "Velmora", editState(), m_browserFolder}, m_projectURL,
-                          m_savedState};
-    QString error;
-    // Nobody is told in the interface, but a failing autosave must leave a trace.
-    if (!writeAtomically(autosavePath(), record.encode(), &error))
-        std::fprintf(stderr, "velmora: autosave not written: %s\n", qPrintable(error));
+    m_autosaveWriter.write(
+        Autosave{VelmoraDocument{1, "Velmora", editState(), m_browserFolder}, m_projectURL, m_savedState});
+}
+
+void AppModel::finishAutosave() {
+    assertMainThread();
+    m_autosaveWriter.finish();
+}
+
+void AppModel::writeAutosaveBeforeQuitting() {
+    writeAutosave();
+    finishAutosave(); // the process ends after this
 }
 
 std::optional<QString> AppModel::backupAutosave(const QByteArray& bytes, const QString& suffix) {
@@ -70,6 +85,7 @@ std::optional<QString> AppModel::backupAutosave(const QByteArray& bytes, const Q
 
 bool AppModel::restoreAutosave() {
     ChangeScope scope(*this);
+    m_autosaveWriter.finish(); // never read a file that is being replaced
     QFile file(autosavePath());
     if (!file.open(QIODevice::ReadOnly)) return false;
     const QByteArray bytes = file.readAll();

@@ -5,22 +5,14 @@
 
 #include <filesystem>
 #include <system_error>
-#include <thread>
 
-#include <QCoreApplication>
-#include <QFileInfo>
-#include <QPointer>
 #include <QSaveFile>
 
-#include "engine/SlideEngineError.h"
-#include "engine/SlideshowRenderer.h"
 #include "engine/util/FileUrl.h"
 
 namespace velmora {
 
 using slideengine::RenderProgress;
-using slideengine::SlideEngineError;
-using slideengine::SlideshowRenderer;
 
 namespace {
 
@@ -31,20 +23,6 @@ const QString kExportErrorPrefix = QStringLiteral("Lỗi xuất video: ");
 
 constexpr int kAutoExportChecks = 600;
 constexpr std::chrono::milliseconds kAutoExportPause{100};
-
-// Runs fn on the main thread, unless the model is gone by then.
-template <class Fn> void onMainThread(const QPointer<AppModel>& model, Fn fn) {
-    QMetaObject::invokeMethod(
-        QCoreApplication::instance(),
-        [model, fn = std::move(fn)]() mutable {
-            if (model) fn(*model);
-        },
-        Qt::QueuedConnection);
-}
-
-QString userFacingText(const std::exception& error) {
-    return QString::fromStdString(error.what());
-}
 
 // The report must stay one line whatever the message holds.
 QString oneLine(QString text) {
@@ -71,9 +49,9 @@ void AppModel::startExport(const std::string& url) {
         std::error_code error;
         if (std::filesystem::exists(*path, error)) {
             const QString name = QString::fromStdString(path->filename().string());
-            const bool replace = m_env.desktop.confirmReplace(
-                QStringLiteral("Thay “") + name + QStringLiteral("”?"),
-                QStringLiteral("Thư mục đã có file cùng tên."));
+            const bool replace =
+                m_env.desktop.confirmReplace(QStringLiteral("Thay “") + name + QStringLiteral("”?"),
+                                             QStringLiteral("Thư mục đã có file cùng tên."));
             if (!replace) return;
         }
     }
@@ -94,10 +72,11 @@ void AppModel::exportTo(const std::string& url, bool revealWhenDone, std::functi
     const auto destination = slideengine::localPathFromUrl(url);
     std::error_code statusError;
     if (!destination || std::filesystem::is_directory(*destination, statusError)) {
-        const QString shown = destination ? QString::fromStdString(destination->string())
-                                          : QString::fromStdString(url);
-        setStatusMessage(kExportErrorPrefix + (destination ? QStringLiteral("đích xuất là một thư mục: ")
-                                                           : QStringLiteral("đích xuất không phải file trên máy: ")) +
+        const QString shown =
+            destination ? QString::fromStdString(destination->string()) : QString::fromStdString(url);
+        setStatusMessage(kExportErrorPrefix +
+                         (destination ? QStringLiteral("đích xuất là một thư mục: ")
+                                      : QStringLiteral("đích xuất không phải file trên máy: ")) +
                          shown);
         if (onFinish) onFinish(false);
         return;
@@ -107,45 +86,26 @@ void AppModel::exportTo(const std::string& url, bool revealWhenDone, std::functi
     if (!m_exportIncludesMusic) project.music.reset();
     if (!m_exportIncludesLogo) project.logo.reset();
 
-    auto renderer = std::make_shared<SlideshowRenderer>(std::move(project));
-    m_renderer = renderer;
+    const std::filesystem::path target = *destination;
+    const bool started = m_exportJob.start(
+        std::move(project), target, [this](const RenderProgress& report) { updateExport(report); },
+        [this, target, revealWhenDone, onFinish](ExportJob::Outcome outcome, const QString& error) {
+            ChangeScope scope(*this);
+            const bool ok = outcome == ExportJob::Outcome::written;
+            if (ok && revealWhenDone)
+                m_env.desktop.revealInFileViewer(QString::fromStdString(target.string()));
+            if (outcome == ExportJob::Outcome::failed) setStatusMessage(kExportErrorPrefix + error);
+            setIsExporting(false);
+            if (onFinish) onFinish(ok);
+        });
+    if (!started) { // the job is still letting go of the last export
+        if (onFinish) onFinish(false);
+        return;
+    }
     setIsExporting(true);
     setExportURL(url);
     setExportProgress(std::nullopt);
     setExportPhase(kBuildingVideo);
-
-    const QPointer<AppModel> self(this);
-    const std::filesystem::path target = *destination;
-    // The driver blocks until the export ends; it runs on a thread of its own so the
-    // main thread stays free. News comes back only as queued calls.
-    if (m_exportThread.joinable()) m_exportThread.join(); // the last one has already reported
-    m_exportThread = std::thread([self, renderer, target, url, revealWhenDone, onFinish = std::move(onFinish)]() mutable {
-        std::optional<QString> failure;
-        bool cancelled = false;
-        try {
-            renderer->render(target, [self](const RenderProgress& report) {
-                onMainThread(self, [report](AppModel& model) { model.updateExport(report); });
-            });
-        } catch (const SlideEngineError& error) {
-            if (error.kind() == SlideEngineError::Kind::cancelled) {
-                cancelled = true;
-            } else {
-                failure = kExportErrorPrefix + userFacingText(error);
-            }
-        } catch (const std::exception& error) {
-            failure = kExportErrorPrefix + userFacingText(error);
-        }
-        onMainThread(self, [renderer, target, revealWhenDone, cancelled, failure,
-                            onFinish = std::move(onFinish)](AppModel& model) {
-            ChangeScope scope(model);
-            const bool ok = !cancelled && !failure;
-            if (ok && revealWhenDone) model.m_env.desktop.revealInFileViewer(QString::fromStdString(target.string()));
-            if (failure) model.setStatusMessage(*failure);
-            model.setIsExporting(false);
-            if (model.m_renderer == renderer) model.m_renderer.reset();
-            if (onFinish) onFinish(ok);
-        });
-    });
 }
 
 void AppModel::updateExport(const RenderProgress& progress) {
@@ -155,8 +115,12 @@ void AppModel::updateExport(const RenderProgress& progress) {
         setExportProgress(progress);
         setExportPhase(kBuildingVideo);
         break;
-    case RenderProgress::Phase::audio: setExportPhase(kAddingMusic); break;
-    case RenderProgress::Phase::done: setExportPhase(kDone); break;
+    case RenderProgress::Phase::audio:
+        setExportPhase(kAddingMusic);
+        break;
+    case RenderProgress::Phase::done:
+        setExportPhase(kDone);
+        break;
     }
 }
 
@@ -178,9 +142,8 @@ void AppModel::waitForAutoExport(const std::string& url, int checksLeft) {
     // be read): exporting without it would report success for a video the person
     // did not ask for.
     if (!m_statusMessage && !readyForAutoExport() && checksLeft > 0) {
-        m_autoExportWait = m_env.scheduler.after(kAutoExportPause, [this, url, checksLeft] {
-            waitForAutoExport(url, checksLeft - 1);
-        });
+        m_autoExportWait = m_env.scheduler.after(
+            kAutoExportPause, [this, url, checksLeft] { waitForAutoExport(url, checksLeft - 1); });
         return;
     }
     m_autoExportWait.reset();

@@ -6,6 +6,7 @@
 
 #include <memory>
 
+#include "app/model/AutosaveWriter.h"
 #include "app/model/Clock.h"
 #include "app/model/Desktop.h"
 #include "app/model/MusicAnalyzer.h"
@@ -21,6 +22,8 @@ struct ModelEnvironment {
     Player& player;
     // Measures music files; none means the engine's.
     std::shared_ptr<MusicAnalyzer> musicAnalyzer = {};
+    // Stores the autosave's bytes, on the autosave writer's thread; none means the autosave file.
+    AutosaveWriter::Store autosaveStore = {};
 };
 
 } // namespace velmora

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include <memory>
+#include <thread>
 
 #include <QDir>
 #include <QFile>
@@ -10,6 +11,7 @@
 #include "app/model/ApplicationIdentity.h"
 #include "engine/util/FileUrl.h"
 #include "tests/app/support/ModelFixture.h"
+#include "tests/app/support/RecordingAutosaveStore.h"
 #include "tests/app/support/TestPrinters.h"
 #include "tests/support/TempDir.h"
 
@@ -64,6 +66,12 @@ class LockedFolder {
     bool m_immutable = false;
 };
 
+// Declared after the model, so a failed check never leaves its writer on a held store.
+struct ReleaseOnExit {
+    test::RecordingAutosaveStore& store;
+    ~ReleaseOnExit() { store.release(); }
+};
+
 } // namespace
 
 class AutosaveTest : public QObject {
@@ -111,24 +119,63 @@ class AutosaveTest : public QObject {
         for (int i = 0; i < 10; ++i) {
             fixture.clock.advance(500ms);
             model.setSlideDuration(2.0 + i);
+            model.finishAutosave();
             QVERIFY(!QFile::exists(AppModel::autosavePath()));
         }
         fixture.clock.advance(999ms);
+        model.finishAutosave();
         QVERIFY(!QFile::exists(AppModel::autosavePath()));
         fixture.clock.advance(1ms);
+        model.finishAutosave();
         QVERIFY(QFile::exists(AppModel::autosavePath()));
         QCOMPARE(fixture.clock.pendingCount(), 0);
         const auto record = AppModel::Autosave::decode(readBytes(AppModel::autosavePath()));
         QCOMPARE(record.document.state, model.editState());
     }
 
+    // Written before the quit signal's handlers return: the process may end right after.
     void writesWhenTheApplicationQuits() {
         ModelFixture fixture;
         fixture.model().setItems(photos("A"));
         fixture.clock.advance(300ms);
         QVERIFY(QMetaObject::invokeMethod(QCoreApplication::instance(), "aboutToQuit", Qt::DirectConnection));
-        QCOMPARE(AppModel::Autosave::decode(readBytes(AppModel::autosavePath())).document.state,
-                 fixture.model().editState());
+        const QByteArray written = readBytes(AppModel::autosavePath());
+        QVERIFY(!written.isEmpty());
+        QCOMPARE(AppModel::Autosave::decode(written).document.state, fixture.model().editState());
+    }
+
+    // The main thread hands over a snapshot and goes on; every store, the one at quit
+    // included, runs on the writer's thread and holds the state of its hand-over.
+    void writesOffTheMainThreadFromASnapshot() {
+        test::RecordingAutosaveStore store;
+        ModelFixture fixture(store.function());
+        AppModel& model = fixture.model();
+        const ReleaseOnExit release{store};
+        auto storedSlideDuration = [&](std::size_t call) {
+            return AppModel::Autosave::decode(store.calls().at(call).bytes).document.state.slideDuration;
+        };
+
+        model.setItems(photos("AB"));
+        fixture.clock.advance(1s); // the delayed write
+        QVERIFY(store.waitForCalls(1));
+        QVERIFY(store.calls()[0].thread != std::this_thread::get_id());
+
+        store.hold();
+        model.setSlideDuration(3);
+        model.writeAutosave();
+        QVERIFY(store.waitForCalls(2));
+        model.setSlideDuration(4); // while the writer is still busy with 3
+        store.release();
+        model.finishAutosave();
+        QCOMPARE(storedSlideDuration(1), 3.0);
+
+        model.setSlideDuration(5);
+        QVERIFY(QMetaObject::invokeMethod(QCoreApplication::instance(), "aboutToQuit", Qt::DirectConnection));
+        QCOMPARE(store.calls().size(), std::size_t(3));
+        QCOMPARE(storedSlideDuration(2), 5.0);
+        for (const auto& call : store.calls())
+            QVERIFY(call.thread != std::this_thread::get_id());
+        QVERIFY(!QFile::exists(AppModel::autosavePath()));
     }
 
     void neverWritesWhenDisabledButStillRestores() {
@@ -147,6 +194,7 @@ class AutosaveTest : public QObject {
         fixture.clock.advance(5s);
         model.writeAutosave();
         QVERIFY(QMetaObject::invokeMethod(QCoreApplication::instance(), "aboutToQuit", Qt::DirectConnection));
+        model.finishAutosave();
         QCOMPARE(readBytes(AppModel::autosavePath()), before);
     }
 
@@ -303,6 +351,7 @@ class AutosaveTest : public QObject {
         model.setSlideDuration(3);
         fixture.clock.advance(2s);
         model.writeAutosave();
+        model.finishAutosave();
         QCOMPARE(readBytes(AppModel::autosavePath()), complete);
     }
 };

@@ -5,12 +5,13 @@
 
 namespace velmora::test {
 
-ModelFixture::ModelFixture() : m_model(std::make_unique<AppModel>(environment())) {}
+ModelFixture::ModelFixture(AutosaveWriter::Store autosaveStore)
+    : m_autosaveStore(std::move(autosaveStore)), m_model(std::make_unique<AppModel>(environment())) {}
 
 ModelFixture::~ModelFixture() = default;
 
 ModelEnvironment ModelFixture::environment() {
-    return ModelEnvironment{desktop, clock, clock, player};
+    return ModelEnvironment{desktop, clock, clock, player, {}, m_autosaveStore};
 }
 
 std::vector<slideengine::Uuid> ModelFixture::addPhotos(const std::string& letters) {

@@ -16,7 +16,8 @@ namespace velmora::test {
 
 class ModelFixture {
   public:
-    ModelFixture();
+    // autosaveStore: none writes the real autosave file.
+    explicit ModelFixture(AutosaveWriter::Store autosaveStore = {});
     ~ModelFixture();
 
     ManualClock clock;
@@ -31,6 +32,7 @@ class ModelFixture {
     std::vector<slideengine::Uuid> addPhotos(const std::string& letters);
 
   private:
+    AutosaveWriter::Store m_autosaveStore;
     std::unique_ptr<AppModel> m_model;
 };
 
