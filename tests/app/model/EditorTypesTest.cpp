@@ -17,10 +17,23 @@
 using nlohmann::json;
 using namespace velmora;
 
+Q_DECLARE_METATYPE(velmora::SlideItem)
+Q_DECLARE_METATYPE(std::optional<velmora::MusicOptions>)
+
 namespace {
 
 const char* kInfo = R"("info": {"url": "file:///photos/A.jpg", "pixelSize": [3000, 2000]})";
 const char* kId = R"("id": "7D1B0C9E-3F0A-4E8B-9C61-2B7F8E0A1D34")";
+
+// The item that kId and kInfo describe, with change applied.
+SlideItem expected(const std::function<void(SlideItem&)>& change = {}) {
+    SlideItem item;
+    item.id = *slideengine::Uuid::parse("7D1B0C9E-3F0A-4E8B-9C61-2B7F8E0A1D34");
+    item.info.url = "file:///photos/A.jpg";
+    item.info.pixelSize = slideengine::Size{3000, 2000};
+    if (change) change(item);
+    return item;
+}
 
 QByteArray item(const char* extra = "") {
     QByteArray text = "{";
@@ -38,95 +51,97 @@ class EditorTypesTest : public QObject {
     Q_OBJECT
 
   private slots:
+    // Every field of what was read is compared with the item the document describes,
+    // so a reader that drops a field or falls back to a default cannot pass.
     void readsSlideItems_data() {
         QTest::addColumn<QByteArray>("document");
-        QTest::addColumn<bool>("decodes");
+        QTest::addColumn<SlideItem>("expected");
         QTest::addColumn<bool>("hasOverrides");
-        QTest::addColumn<QString>("motion");
-        QTest::addColumn<QString>("layout");
 
-        QTest::newRow("id and info only") << item() << true << false << "auto"
-                                          << "auto";
-        QTest::newRow("layout null is auto") << item(R"(, "layout": null)") << true << false << "auto"
-                                             << "auto";
-        QTest::newRow("motion null is auto") << item(R"(, "motion": null)") << true << false << "auto"
-                                             << "auto";
-        QTest::newRow("duration null is absent") << item(R"(, "duration": null)") << true << false << "auto"
-                                                 << "auto";
+        QTest::newRow("id and info only") << item() << expected() << false;
+        QTest::newRow("layout null is auto") << item(R"(, "layout": null)") << expected() << false;
+        QTest::newRow("motion null is auto") << item(R"(, "motion": null)") << expected() << false;
+        QTest::newRow("duration null is absent") << item(R"(, "duration": null)") << expected() << false;
         QTest::newRow("still alone is an override")
-            << item(R"(, "motion": "still")") << true << true << "still"
-            << "auto";
-        QTest::newRow("integer duration") << item(R"(, "duration": 5)") << true << true << "auto"
-                                          << "auto";
-        QTest::newRow("transition kind")
-            << item(R"(, "transition": "fadeThroughBlack")") << true << true << "auto"
-            << "auto";
-        QTest::newRow("fit layout") << item(R"(, "layout": "fit")") << true << true << "auto"
-                                    << "fit";
+            << item(R"(, "motion": "still")")
+            << expected([](SlideItem& i) { i.motion = MotionChoice::still; }) << true;
+        QTest::newRow("integer duration")
+            << item(R"(, "duration": 5)") << expected([](SlideItem& i) { i.duration = 5.0; }) << true;
+        QTest::newRow("every override")
+            << item(R"(, "duration": 2.5, "transition": "fadeThroughBlack", "transitionDuration": 0.75,)"
+                    R"( "motion": "zoomOut", "layout": "fit")")
+            << expected([](SlideItem& i) {
+                   i.duration = 2.5;
+                   i.transition = slideengine::TransitionKind::fadeThroughBlack;
+                   i.transitionDuration = 0.75;
+                   i.motion = MotionChoice::zoomOut;
+                   i.layout = LayoutChoice::fit;
+               })
+            << true;
         QTest::newRow("unknown keys are ignored")
-            << item(R"(, "rating": 5, "caption": "x")") << true << false << "auto"
-            << "auto";
+            << item(R"(, "rating": 5, "caption": "x")") << expected() << false;
         QTest::newRow("lower-case id")
-            << QByteArray(R"({"id": "7d1b0c9e-3f0a-4e8b-9c61-2b7f8e0a1d34", )") + kInfo + "}" << true << false
-            << "auto"
-            << "auto";
-        QTest::newRow("text layers") << item(R"(, "texts": [{"text": "Hi"}, {}])") << true << false << "auto"
-                                     << "auto";
-
-        QTest::newRow("motion outside its cases") << item(R"(, "motion": "Still")") << false << false << ""
-                                                  << "";
-        QTest::newRow("layout outside its cases")
-            << item(R"(, "layout": "fitBlurredBackground")") << false << false << ""
-            << "";
-        QTest::newRow("motion of the wrong type") << item(R"(, "motion": 2)") << false << false << ""
-                                                  << "";
-        QTest::newRow("duration of the wrong type") << item(R"(, "duration": "5")") << false << false << ""
-                                                    << "";
-        QTest::newRow("duration true is not a number")
-            << item(R"(, "duration": true)") << false << false << ""
-            << "";
-        QTest::newRow("transition in the wrong case")
-            << item(R"(, "transition": "Dissolve")") << false << false << ""
-            << "";
-        QTest::newRow("transition duration of the wrong type")
-            << item(R"(, "transitionDuration": [1])") << false << false << ""
-            << "";
-        QTest::newRow("texts not a list") << item(R"(, "texts": {})") << false << false << ""
-                                          << "";
-        QTest::newRow("text layer with a bad anchor")
-            << item(R"(, "texts": [{"anchor": "middle"}])") << false << false << ""
-            << "";
-        QTest::newRow("missing id") << QByteArray("{") + kInfo + "}" << false << false << ""
-                                    << "";
-        QTest::newRow("null id") << QByteArray(R"({"id": null, )") + kInfo + "}" << false << false << ""
-                                 << "";
-        QTest::newRow("id in braces")
-            << QByteArray(R"({"id": "{7D1B0C9E-3F0A-4E8B-9C61-2B7F8E0A1D34}", )") + kInfo + "}" << false
-            << false << ""
-            << "";
-        QTest::newRow("missing info") << QByteArray("{") + kId + "}" << false << false << ""
-                                      << "";
-        QTest::newRow("not an object") << QByteArray("[1, 2]") << false << false << ""
-                                       << "";
+            << QByteArray(R"({"id": "7d1b0c9e-3f0a-4e8b-9c61-2b7f8e0a1d34", )") + kInfo + "}" << expected()
+            << false;
+        QTest::newRow("info with dates")
+            << QByteArray("{") + kId +
+                   R"(, "info": {"url": "file:///photos/A.jpg", "pixelSize": [3000, 2000],)"
+                   R"( "captureDate": 700000000.5, "fileDate": 700000100}})"
+            << expected([](SlideItem& i) {
+                   i.info.captureDate = 700000000.5;
+                   i.info.fileDate = 700000100.0;
+               })
+            << false;
+        QTest::newRow("text layers in order")
+            << item(
+                   R"(, "texts": [{"id": "11111111-2222-4333-8444-555555555555", "text": "Hi", "size": 0.1},)"
+                   R"( {"id": "66666666-7777-4888-9999-AAAAAAAAAAAA", "anchor": "topLeft"}])")
+            << expected([](SlideItem& i) {
+                   slideengine::TextLayer first;
+                   first.id = *slideengine::Uuid::parse("11111111-2222-4333-8444-555555555555");
+                   first.text = "Hi";
+                   first.size = 0.1;
+                   slideengine::TextLayer second;
+                   second.id = *slideengine::Uuid::parse("66666666-7777-4888-9999-AAAAAAAAAAAA");
+                   second.anchor = slideengine::OverlayAnchor::topLeft;
+                   i.texts = {first, second};
+               })
+            << false;
     }
     void readsSlideItems() {
         QFETCH(QByteArray, document);
-        QFETCH(bool, decodes);
-        const json in = json::parse(document.toStdString());
-        if (!decodes) {
-            QVERIFY_THROWS_EXCEPTION(slideengine::ModelDecodeError, SlideItem::fromJson(in));
-            return;
-        }
+        QFETCH(SlideItem, expected);
         QFETCH(bool, hasOverrides);
-        QFETCH(QString, motion);
-        QFETCH(QString, layout);
-        const SlideItem read = SlideItem::fromJson(in);
+        const SlideItem read = SlideItem::fromJson(json::parse(document.toStdString()));
+        QVERIFY2(read == expected,
+                 (read.toJson().dump() + "\n   expected " + expected.toJson().dump()).c_str());
         QCOMPARE(read.hasOverrides(), hasOverrides);
-        QCOMPARE(QString::fromUtf8(rawValue(read.motion)), motion);
-        QCOMPARE(QString::fromUtf8(rawValue(read.layout)), layout);
-        QCOMPARE(read.info.url, std::string("file:///photos/A.jpg"));
         // What was read is written back and reads as the same item.
         QCOMPARE(SlideItem::fromJson(read.toJson()), read);
+    }
+
+    void refusesBadSlideItems_data() {
+        QTest::addColumn<QByteArray>("document");
+        QTest::newRow("motion outside its cases") << item(R"(, "motion": "Still")");
+        QTest::newRow("layout outside its cases") << item(R"(, "layout": "fitBlurredBackground")");
+        QTest::newRow("motion of the wrong type") << item(R"(, "motion": 2)");
+        QTest::newRow("duration of the wrong type") << item(R"(, "duration": "5")");
+        QTest::newRow("duration true is not a number") << item(R"(, "duration": true)");
+        QTest::newRow("transition in the wrong case") << item(R"(, "transition": "Dissolve")");
+        QTest::newRow("transition duration of the wrong type") << item(R"(, "transitionDuration": [1])");
+        QTest::newRow("texts not a list") << item(R"(, "texts": {})");
+        QTest::newRow("text layer with a bad anchor") << item(R"(, "texts": [{"anchor": "middle"}])");
+        QTest::newRow("missing id") << QByteArray("{") + kInfo + "}";
+        QTest::newRow("null id") << QByteArray(R"({"id": null, )") + kInfo + "}";
+        QTest::newRow("id in braces")
+            << QByteArray(R"({"id": "{7D1B0C9E-3F0A-4E8B-9C61-2B7F8E0A1D34}", )") + kInfo + "}";
+        QTest::newRow("missing info") << QByteArray("{") + kId + "}";
+        QTest::newRow("not an object") << QByteArray("[1, 2]");
+    }
+    void refusesBadSlideItems() {
+        QFETCH(QByteArray, document);
+        const json in = json::parse(document.toStdString());
+        QVERIFY_THROWS_EXCEPTION(slideengine::ModelDecodeError, SlideItem::fromJson(in));
     }
 
     void writesOnlyPresentFields() {
@@ -285,33 +300,37 @@ class EditorTypesTest : public QObject {
 
     void readsMusicOptions_data() {
         QTest::addColumn<QByteArray>("document");
-        QTest::addColumn<bool>("decodes");
+        QTest::addColumn<std::optional<MusicOptions>>("expected"); // none: the record fails
         QTest::newRow("all four") << QByteArray(
                                          R"({"volume": 0.5, "fadeIn": 1, "fadeOut": 3.5, "loop": false})")
-                                  << true;
+                                  << std::optional(MusicOptions{0.5, 1.0, 3.5, false});
         QTest::newRow("unknown key ignored")
-            << QByteArray(R"({"volume": 1, "fadeIn": 0, "fadeOut": 2, "loop": true, "x": 1})") << true;
+            << QByteArray(R"({"volume": 0.25, "fadeIn": 0, "fadeOut": 2, "loop": true, "x": 1})")
+            << std::optional(MusicOptions{0.25, 0.0, 2.0, true});
         QTest::newRow("without loop")
-            << QByteArray(R"({"volume": 0.5, "fadeIn": 1, "fadeOut": 3.5})") << false;
+            << QByteArray(R"({"volume": 0.5, "fadeIn": 1, "fadeOut": 3.5})") << std::optional<MusicOptions>();
         QTest::newRow("without volume")
-            << QByteArray(R"({"fadeIn": 1, "fadeOut": 3.5, "loop": true})") << false;
+            << QByteArray(R"({"fadeIn": 1, "fadeOut": 3.5, "loop": true})") << std::optional<MusicOptions>();
         QTest::newRow("loop as a number")
-            << QByteArray(R"({"volume": 1, "fadeIn": 0, "fadeOut": 2, "loop": 1})") << false;
+            << QByteArray(R"({"volume": 1, "fadeIn": 0, "fadeOut": 2, "loop": 1})")
+            << std::optional<MusicOptions>();
         QTest::newRow("volume as a bool")
-            << QByteArray(R"({"volume": true, "fadeIn": 0, "fadeOut": 2, "loop": true})") << false;
+            << QByteArray(R"({"volume": true, "fadeIn": 0, "fadeOut": 2, "loop": true})")
+            << std::optional<MusicOptions>();
         QTest::newRow("null fade") << QByteArray(
                                           R"({"volume": 1, "fadeIn": null, "fadeOut": 2, "loop": true})")
-                                   << false;
+                                   << std::optional<MusicOptions>();
     }
     void readsMusicOptions() {
         QFETCH(QByteArray, document);
-        QFETCH(bool, decodes);
+        QFETCH(std::optional<MusicOptions>, expected);
         const json in = json::parse(document.toStdString());
-        if (!decodes) {
+        if (!expected) {
             QVERIFY_THROWS_EXCEPTION(slideengine::ModelDecodeError, MusicOptions::fromJson(in));
             return;
         }
         const MusicOptions options = MusicOptions::fromJson(in);
+        QVERIFY2(options == *expected, options.toJson().dump().c_str());
         QCOMPARE(MusicOptions::fromJson(options.toJson()), options);
     }
 

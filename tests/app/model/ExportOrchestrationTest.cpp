@@ -172,7 +172,8 @@ class ExportOrchestrationTest : public QObject {
         f.model().exportTo(slideengine::fileUrlFromPath(dir.path().toStdString()), false,
                            [&](bool ok) { finished = ok; });
         QCOMPARE(finished, std::optional<bool>(false));
-        QVERIFY(f.model().statusMessage()->startsWith(QStringLiteral("Lỗi xuất video: ")));
+        QCOMPARE(f.model().statusMessage(),
+                 std::optional(QStringLiteral("Lỗi xuất video: đích xuất là một thư mục: ") + dir.path()));
         QVERIFY(QFileInfo(dir.path()).isDir());
     }
 

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include <algorithm>
 
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -102,15 +103,23 @@ class MusicHandlingTest : public QObject {
         QCOMPARE(model.statusMessage(), std::optional<QString>{});
     }
 
+    // The whole message: the prefix, then the engine's text for that file. "%1" stands
+    // for the file's path, "0x…" for the decoder's object address.
     void removesAMusicFileThatCannotBeRead_data() {
         QTest::addColumn<QString>("name");
         QTest::addColumn<QByteArray>("content"); // empty: no file at all
-        QTest::newRow("text file named x.mp3") << "x.mp3" << QByteArray("not music at all\n");
-        QTest::newRow("missing file") << "gone.wav" << QByteArray();
+        QTest::addColumn<QString>("message");
+        QTest::newRow("text file named x.mp3")
+            << "x.mp3" << QByteArray("not music at all\n")
+            << "Không đọc được file nhạc: avformat_open_input (%1): Invalid argument "
+               "[[mp3 @ 0x…] Failed to read frame size: Could not seek to 1040.]";
+        QTest::newRow("missing file") << "gone.wav" << QByteArray()
+                                      << "Không đọc được file nhạc: Không mở được %1: không phải file thường";
     }
     void removesAMusicFileThatCannotBeRead() {
         QFETCH(QString, name);
         QFETCH(QByteArray, content);
+        QFETCH(QString, message);
         test::TempDir folder;
         const auto path = folder / name.toStdString();
         if (!content.isEmpty()) test::writeFile(path, content.toStdString());
@@ -120,8 +129,9 @@ class MusicHandlingTest : public QObject {
         model.setMusic(test::urlOf(path));
         QTRY_VERIFY_WITH_TIMEOUT(model.statusMessage().has_value(), 30000);
 
-        QVERIFY2(model.statusMessage()->startsWith(kUnreadable), qPrintable(*model.statusMessage()));
-        QVERIFY(model.statusMessage()->size() > kUnreadable.size());
+        QString shown = *model.statusMessage();
+        shown.replace(QRegularExpression(QStringLiteral("0x[0-9a-f]+")), QStringLiteral("0x…"));
+        QCOMPARE(shown, message.arg(QString::fromStdString(path.string())));
         QCOMPARE(model.musicURL(), std::optional<std::string>{});
         QVERIFY(model.fitMusic()); // removed directly, not as a removal by the person
         expectNothingMeasured(model);
@@ -295,8 +305,8 @@ class MusicHandlingTest : public QObject {
         model.setMusic(url.toStdString());
         test::finishBackgroundWork();
         QVERIFY(fixture.analyzer->calls().isEmpty());
-        QVERIFY(model.statusMessage().has_value());
-        QVERIFY(model.statusMessage()->startsWith(kUnreadable));
+        QCOMPARE(model.statusMessage(),
+                 std::optional(kUnreadable + QStringLiteral("Không phải file cục bộ: ") + url));
         QCOMPARE(model.musicURL(), std::optional<std::string>{});
     }
 
