@@ -32,7 +32,10 @@ void HeadlessDesktop::revealInFileViewer(const QString&) {}
 void HeadlessDesktop::openExternally(const QUrl&) {}
 
 void HeadlessDesktop::quit(int exitCode) {
-    QCoreApplication::exit(exitCode);
+    // Queued: an exit asked for before the event loop runs (an unattended export that
+    // fails during start-up) would otherwise be forgotten, and the program never end.
+    QMetaObject::invokeMethod(
+        QCoreApplication::instance(), [exitCode] { QCoreApplication::exit(exitCode); }, Qt::QueuedConnection);
 }
 
 } // namespace velmora

@@ -12,12 +12,36 @@ namespace velmora {
 namespace {
 
 // A path as given on the command line, relative ones taken from the working folder.
+QString absolutePath(const QString& path) {
+    return QFileInfo(path).isAbsolute() ? path : QDir::current().absoluteFilePath(path);
+}
+
 std::string fileUrl(const QString& path) {
-    const QString absolute = QFileInfo(path).isAbsolute() ? path : QDir::current().absoluteFilePath(path);
-    return slideengine::fileUrlFromPath(absolute.toStdString());
+    return slideengine::fileUrlFromPath(absolutePath(path).toStdString());
 }
 
 } // namespace
+
+QString missingLaunchPaths(const LaunchArguments& arguments) {
+    QStringList lines;
+    for (const auto& step : arguments.steps) {
+        const QFileInfo file(absolutePath(step.path));
+        switch (step.action) {
+        case LaunchArguments::Action::folder:
+            if (!file.isDir()) lines << QStringLiteral("Không tìm thấy thư mục ảnh: ") + file.filePath();
+            break;
+        case LaunchArguments::Action::music:
+            if (!file.isFile()) lines << QStringLiteral("Không tìm thấy file nhạc: ") + file.filePath();
+            break;
+        case LaunchArguments::Action::project:
+            if (!file.isFile()) lines << QStringLiteral("Không tìm thấy file project: ") + file.filePath();
+            break;
+        case LaunchArguments::Action::autoExport:
+            break; // the export writes it
+        }
+    }
+    return lines.join(QLatin1Char('\n'));
+}
 
 void applyLaunchArguments(AppModel& model, const LaunchArguments& arguments) {
     std::vector<std::string> none;
@@ -36,6 +60,14 @@ void applyLaunchArguments(AppModel& model, const LaunchArguments& arguments,
         return;
     }
     if (arguments.restoreAutosave) model.restoreAutosave();
+    // Started anyway, a missing folder would only show as an empty list, and an
+    // unattended export would wait its full minute for photos that never come.
+    if (const QString missing = missingLaunchPaths(arguments); !missing.isEmpty()) {
+        model.setStatusMessage(missing);
+        for (const auto& step : arguments.steps)
+            if (step.action == LaunchArguments::Action::autoExport) model.autoExport(fileUrl(step.path));
+        return;
+    }
     for (const auto& step : arguments.steps) {
         const std::string url = fileUrl(step.path);
         switch (step.action) {

@@ -4,6 +4,7 @@
 
 #include <string>
 #include <vector>
+#include <QString>
 
 #include "app/shell/LaunchArguments.h"
 
@@ -14,7 +15,9 @@ class AppModel;
 // Switches autosave off when asked, restores the autosave when no known flag was
 // given, and starts each flag's operation in order, all in one main-thread turn
 // so that the folder, the music and the project have all started before the
-// unattended export first checks the model.
+// unattended export first checks the model. When a folder, music or project
+// named is not there, nothing is started: the status message names each such
+// path, and an unattended export reports it at once.
 void applyLaunchArguments(AppModel& model, const LaunchArguments& arguments);
 
 // The same at the first show of the window, where the desktop may already have handed
@@ -23,5 +26,8 @@ void applyLaunchArguments(AppModel& model, const LaunchArguments& arguments);
 // The autosave switch still follows the arguments. Empties pendingProjects.
 void applyLaunchArguments(AppModel& model, const LaunchArguments& arguments,
                           std::vector<std::string>& pendingProjects);
+// One line per folder, music or project path of the arguments that is not there
+// (a folder must be a folder, the others files); empty when all are.
+QString missingLaunchPaths(const LaunchArguments& arguments);
 
 } // namespace velmora

@@ -2,6 +2,7 @@
 // Runs the velmora program as a person would from a terminal, on generated photos
 // and music, and checks the video, the report and what is left behind.
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -21,6 +22,7 @@ namespace {
 struct Run {
     int exitCode = -1;
     QString output;
+    qint64 milliseconds = 0;
 };
 
 class UnattendedExportTest : public QObject {
@@ -48,19 +50,21 @@ class UnattendedExportTest : public QObject {
         env.remove(QStringLiteral("QT_QPA_PLATFORM"));
         process.setProcessEnvironment(env);
         process.setProcessChannelMode(QProcess::MergedChannels);
+        QElapsedTimer timer;
+        timer.start();
         process.start(QStringLiteral(VELMORA_BINARY), arguments);
         if (!process.waitForFinished(540'000)) {
             process.kill();
             process.waitForFinished();
         }
         return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
-                QString::fromUtf8(process.readAll())};
+                QString::fromUtf8(process.readAll()), timer.elapsed()};
     }
 
     static QJsonObject probe(const QString& file) {
         QProcess ffprobe;
-        ffprobe.start(QStringLiteral("ffprobe"),
-                      {"-v", "error", "-print_format", "json", "-show_streams", "-show_format", "-count_packets", file});
+        ffprobe.start(QStringLiteral("ffprobe"), {"-v", "error", "-print_format", "json", "-show_streams",
+                                                  "-show_format", "-count_packets", file});
         ffprobe.waitForFinished(120'000);
         return QJsonDocument::fromJson(ffprobe.readAllStandardOutput()).object();
     }
@@ -76,7 +80,8 @@ class UnattendedExportTest : public QObject {
         QDir().mkpath(folder);
         for (const auto& photo : velmora::test::testPhotos().paths) {
             for (const char* prefix : {"a_", "b_"}) {
-                const auto target = std::filesystem::path(folder.toStdString()) / (prefix + photo.filename().string());
+                const auto target =
+                    std::filesystem::path(folder.toStdString()) / (prefix + photo.filename().string());
                 std::filesystem::copy_file(photo, target, std::filesystem::copy_options::overwrite_existing);
             }
         }
@@ -84,7 +89,9 @@ class UnattendedExportTest : public QObject {
     }
 
     static void verifyFailReport(const QString& log) {
-        QVERIFY2(QRegularExpression(QStringLiteral("^FAIL [^\\n]*\\d+\\.\\ds \\d+ slides\\n$")).match(log).hasMatch(),
+        QVERIFY2(QRegularExpression(QStringLiteral("^FAIL [^\\n]*\\d+\\.\\ds \\d+ slides\\n$"))
+                     .match(log)
+                     .hasMatch(),
                  qPrintable(log));
     }
 
@@ -107,7 +114,8 @@ class UnattendedExportTest : public QObject {
         const QJsonArray streams = info["streams"].toArray();
         QCOMPARE(streams.size(), 2);
         QJsonObject video, audio;
-        for (const auto& s : streams) (s.toObject()["codec_type"] == "video" ? video : audio) = s.toObject();
+        for (const auto& s : streams)
+            (s.toObject()["codec_type"] == "video" ? video : audio) = s.toObject();
         QCOMPARE(video["codec_name"].toString(), QStringLiteral("h264"));
         QCOMPARE(video["width"].toInt(), 1920);
         QCOMPARE(video["height"].toInt(), 1080);
@@ -129,25 +137,28 @@ class UnattendedExportTest : public QObject {
         QVERIFY2(QDir(path("data")).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).isEmpty() ||
                      !QFile::exists(path("data/Velmora/autosave.velmora")),
                  "an autosave was written");
-        QCOMPARE(QDir(path("tmp")).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), QStringList{});
+        QCOMPARE(QDir(path("tmp")).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+                 QStringList{});
         QCOMPARE(QDir(m_root.path()).entryList({".velmora-*"}, QDir::Files | QDir::Hidden), QStringList{});
 
         // A second run, with one photo only, replaces the video.
         const QString onePhoto = path("one");
         QDir().mkpath(onePhoto);
-        QFile::copy(QString::fromStdString(velmora::test::testPhotos().paths[0].string()), onePhoto + "/a.jpg");
+        QFile::copy(QString::fromStdString(velmora::test::testPhotos().paths[0].string()),
+                    onePhoto + "/a.jpg");
         const Run again = velmora({"--folder", onePhoto, "--auto-export", out});
         QVERIFY2(again.exitCode == 0, qPrintable(again.output));
         QVERIFY(readText(out + ".log").endsWith(QStringLiteral(" 1 slides\n")));
-        const int framesNow = probe(out)["streams"].toArray()[0].toObject()["nb_read_packets"].toString().toInt();
+        const int framesNow =
+            probe(out)["streams"].toArray()[0].toObject()["nb_read_packets"].toString().toInt();
         QCOMPARE(framesNow, static_cast<int>(std::lround(preset.slideDuration * 30)));
     }
 
     void failuresAreReported_data() {
         QTest::addColumn<QString>("scenario");
-        QTest::newRow("missing folder") << QStringLiteral("missing");
         QTest::newRow("empty folder") << QStringLiteral("empty");
         QTest::newRow("unreadable music") << QStringLiteral("badmusic");
+        QTest::newRow("unreadable project") << QStringLiteral("badproject");
         QTest::newRow("output is a folder") << QStringLiteral("folder");
     }
 
@@ -156,7 +167,8 @@ class UnattendedExportTest : public QObject {
         QDir().mkpath(path("empty"));
         const QString onePhoto = path("single");
         QDir().mkpath(onePhoto);
-        QFile::copy(QString::fromStdString(velmora::test::testPhotos().paths[0].string()), onePhoto + "/a.jpg");
+        QFile::copy(QString::fromStdString(velmora::test::testPhotos().paths[0].string()),
+                    onePhoto + "/a.jpg");
         QFile bad(path("bad.mp3"));
         QVERIFY(bad.open(QIODevice::WriteOnly));
         bad.write("this is not music\n");
@@ -164,7 +176,7 @@ class UnattendedExportTest : public QObject {
 
         QString out = path(scenario + ".mp4");
         QStringList arguments;
-        if (scenario == "missing") arguments = {"--folder", path("no-such-folder")};
+        if (scenario == "badproject") arguments = {"--project", path("bad.mp3")};
         if (scenario == "empty") arguments = {"--folder", path("empty")};
         if (scenario == "badmusic") arguments = {"--folder", onePhoto, "--music", path("bad.mp3")};
         if (scenario == "folder") {
@@ -185,6 +197,36 @@ class UnattendedExportTest : public QObject {
         } else {
             QVERIFY(!QFile::exists(out));
         }
+    }
+
+    // A path that is not there ends the run at once, and the report names it; started
+    // anyway, a missing folder would wait a minute for photos that never come.
+    void missingPathsFailAtOnce_data() {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("folder") << QStringList{"--folder", "@/no-such-folder"}
+                                << "Không tìm thấy thư mục ảnh: @/no-such-folder";
+        QTest::newRow("music") << QStringList{"--folder", "@/photos", "--music", "@/gone.mp3"}
+                               << "Không tìm thấy file nhạc: @/gone.mp3";
+        QTest::newRow("project") << QStringList{"--project", "@/gone.velmora"}
+                                 << "Không tìm thấy file project: @/gone.velmora";
+    }
+    void missingPathsFailAtOnce() {
+        QFETCH(QStringList, arguments);
+        QFETCH(QString, reason);
+        QDir().mkpath(path("photos"));
+        for (QString& argument : arguments)
+            argument.replace(QLatin1Char('@'), m_root.path());
+        reason.replace(QLatin1Char('@'), m_root.path());
+        const QString out = path("missing.mp4");
+        QFile::remove(out + ".log");
+
+        const Run run = velmora(arguments + QStringList{"--auto-export", out});
+        QCOMPARE(run.exitCode, 1);
+        QCOMPARE(readText(out + ".log"),
+                 QStringLiteral("FAIL ") + reason + QStringLiteral(" 0.0s 0 slides\n"));
+        QVERIFY2(run.milliseconds < 1000, qPrintable(QString::number(run.milliseconds)));
+        QVERIFY(!QFile::exists(out));
     }
 };
 
