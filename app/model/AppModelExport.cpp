@@ -98,7 +98,7 @@ void AppModel::exportTo(const std::string& url, bool revealWhenDone, std::functi
             setIsExporting(false);
             if (onFinish) onFinish(ok);
         });
-    if (!started) { // the job is still letting go of the last export
+    if (!started) { // the job runs one already, which isExporting should have excluded
         if (onFinish) onFinish(false);
         return;
     }
