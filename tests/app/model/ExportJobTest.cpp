@@ -4,6 +4,7 @@
 #include <chrono>
 #include <memory>
 
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
@@ -86,7 +87,19 @@ struct Reports {
 class ExportJobTest : public QObject {
     Q_OBJECT
 
+    // The exports' work files go here, where a test can see what is left behind.
+    QTemporaryDir m_temp;
+
+    QStringList workFilesLeft() const {
+        return QDir(m_temp.path()).entryList({"velmora-*"}, QDir::Files | QDir::Hidden);
+    }
+
   private slots:
+    void initTestCase() {
+        QVERIFY(m_temp.isValid());
+        qputenv("TMPDIR", m_temp.path().toUtf8()); // before any export thread exists
+    }
+
     void endsWithItsOutcome_data() {
         QTest::addColumn<QString>("scenario");
         QTest::addColumn<Outcome>("outcome");
@@ -127,6 +140,7 @@ class ExportJobTest : public QObject {
         QVERIFY(reports.allOnMainThread);
         QVERIFY(reports.rendererGoneAtEnd);
         QCOMPARE(QFile::exists(out), outcome == Outcome::written);
+        QCOMPARE(workFilesLeft(), QStringList{});
         QTest::qWait(50); // nothing more arrives
         QCOMPARE(reports.ends, 1);
         QCOMPARE(refused.ends, 0);
@@ -134,8 +148,8 @@ class ExportJobTest : public QObject {
         QVERIFY(!QFile::exists(dir.filePath("other.mp4")));
     }
 
-    // A cancelled job, or one destroyed with the model, does not hold the main thread
-    // for the rest of the export, in the video phase or in the audio step; the
+    // A cancelled job, or one destroyed with the model, lets go within 100 ms in the
+    // video phase and in the audio step alike, not after the rest of the export; the
     // existing file stays as it was.
     void letsGoAtOnceWhenCancelledOrDestroyed_data() {
         QTest::addColumn<Phase>("phase");
@@ -163,13 +177,16 @@ class ExportJobTest : public QObject {
             job.reset();
         } else {
             job->cancel();
-            QTRY_VERIFY_WITH_TIMEOUT(reports.ends > 0, 120'000);
+            QVERIFY(QTest::qWaitFor([&] { return reports.ends > 0; }, 120'000));
             QCOMPARE(reports.outcome, std::optional(Outcome::cancelled));
         }
         const qint64 lettingGo = timer.elapsed();
         qInfo("let go after %lld ms", static_cast<long long>(lettingGo));
-        QVERIFY2(lettingGo < 1000, qPrintable(QString::number(lettingGo)));
+        QVERIFY2(lettingGo < 100, qPrintable(QString::number(lettingGo)));
         QCOMPARE(contents(out), QByteArray("old video"));
+        QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+                 QStringList{"keep.mp4"});
+        QCOMPARE(workFilesLeft(), QStringList{});
         if (destroy) {
             QTest::qWait(50);
             QCOMPARE(reports.ends, 0); // nothing reaches a job that is gone

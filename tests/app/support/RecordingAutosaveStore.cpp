@@ -20,11 +20,6 @@ void RecordingAutosaveStore::release() {
     m_changed.notify_all();
 }
 
-void RecordingAutosaveStore::failWith(std::optional<QString> error) {
-    const std::lock_guard lock(m_mutex);
-    m_error = std::move(error);
-}
-
 std::vector<RecordingAutosaveStore::Call> RecordingAutosaveStore::calls() const {
     const std::lock_guard lock(m_mutex);
     return m_calls;
@@ -40,7 +35,7 @@ std::optional<QString> RecordingAutosaveStore::store(const QByteArray& bytes) {
     m_calls.push_back({bytes, std::this_thread::get_id()});
     m_changed.notify_all();
     m_changed.wait(lock, [this] { return !m_held; });
-    return m_error;
+    return std::nullopt;
 }
 
 } // namespace velmora::test

@@ -4,6 +4,7 @@
 // releases it, to decide when a write ends. Safe to call from any thread.
 #pragma once
 
+#include <chrono>
 #include <condition_variable>
 #include <mutex>
 #include <optional>
@@ -30,8 +31,6 @@ class RecordingAutosaveStore {
     // The next calls wait inside the store, already recorded, until release().
     void hold();
     void release();
-    // Calls answer with this error (none: they succeed).
-    void failWith(std::optional<QString> error);
 
     std::vector<Call> calls() const;
     // Blocks until at least count calls have begun; false after timeout.
@@ -43,7 +42,6 @@ class RecordingAutosaveStore {
     mutable std::mutex m_mutex;
     mutable std::condition_variable m_changed;
     bool m_held = false;
-    std::optional<QString> m_error;
     std::vector<Call> m_calls;
 };
 
