@@ -18,7 +18,7 @@
 
 #include "app/model/MusicAnalyzer.h"
 #include "app/model/Scheduler.h"
-#include "engine/support/Waveform.h"
+#include "engine/audio/Waveform.h"
 
 namespace velmora {
 

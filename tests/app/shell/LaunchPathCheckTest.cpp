@@ -13,7 +13,7 @@
 using namespace velmora;
 using velmora::test::ImportFixture;
 
-class LaunchTest : public QObject {
+class LaunchPathCheckTest : public QObject {
     Q_OBJECT
 
     QTemporaryDir m_root;
@@ -91,5 +91,5 @@ class LaunchTest : public QObject {
     }
 };
 
-QTEST_GUILESS_MAIN(LaunchTest)
-#include "LaunchTest.moc"
+QTEST_GUILESS_MAIN(LaunchPathCheckTest)
+#include "LaunchPathCheckTest.moc"
