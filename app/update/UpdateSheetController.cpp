@@ -16,6 +16,8 @@ bool prepareForRelaunch(AppModel& model) {
     // Without autosaving nothing would carry unsaved edits over the restart.
     if (!model.autosaveEnabled() && !model.confirmDiscardChanges()) return false;
     model.writeAutosave();
+    // The autosave is written on its own thread: on disk before the new version reads it.
+    model.finishAutosave();
     return true;
 }
 
