@@ -9,6 +9,7 @@
 #include "app/ui/ContentView.h"
 #include "app/ui/MenuCommands.h"
 #include "app/ui/WindowSheets.h"
+#include "app/ui/WindowToolbar.h"
 #include "engine/SlideshowRenderer.h"
 
 namespace velmora {
@@ -17,9 +18,11 @@ MainWindow::MainWindow(AppModel& model, Updater& updater, Settings& settings, De
                        QWidget* parent)
     : QMainWindow(parent), m_model(model), m_content(new ContentView(model, settings, this)),
       m_menus(new MenuCommands(model, updater, desktop, *this)),
-      m_sheets(new WindowSheets(model, updater, settings, *this)) {
+      m_sheets(new WindowSheets(model, updater, settings, *this)),
+      m_toolbar(new WindowToolbar(model, settings, this)) {
     setObjectName(QStringLiteral("main"));
     setCentralWidget(m_content);
+    addToolBar(Qt::TopToolBarArea, m_toolbar);
     // The minimum is the content's; the menu bar comes on top of it.
     m_content->setMinimumSize(minimumContentSize);
     resize(defaultSize);

@@ -16,6 +16,7 @@ class MenuCommands;
 class Settings;
 class Updater;
 class WindowSheets;
+class WindowToolbar;
 
 class MainWindow final : public QMainWindow {
     Q_OBJECT
@@ -30,6 +31,7 @@ class MainWindow final : public QMainWindow {
     ContentView& content() const { return *m_content; }
     MenuCommands& menus() const { return *m_menus; }
     WindowSheets& sheets() const { return *m_sheets; }
+    WindowToolbar& toolbar() const { return *m_toolbar; }
     // A close is waiting for the cancelled export to end.
     bool isClosingAfterExport() const { return m_closeWhenExportEnds; }
 
@@ -50,6 +52,7 @@ class MainWindow final : public QMainWindow {
     ContentView* m_content;
     MenuCommands* m_menus;
     WindowSheets* m_sheets;
+    WindowToolbar* m_toolbar;
     bool m_shown = false;
     bool m_closeApproved = false;
     bool m_closeWhenExportEnds = false;
