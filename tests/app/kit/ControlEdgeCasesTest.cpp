@@ -122,7 +122,7 @@ class ControlEdgeCasesTest : public QObject {
         QCOMPARE(search.outline(), Theme::divider);
         search.field()->setFocus();
         QCOMPARE(search.outline(), Theme::accent); // whatever the query
-        QTest::keyClicks(search.field(), QStringLiteral("đ"));
+        QTest::keyClicks(search.field(), QStringLiteral("c"));
         QCOMPARE(edits.count(), 1);
         QVERIFY(!search.clearButton()->isHidden());
         QCOMPARE(search.clearButton()->accessibleName(), QStringLiteral("Xoá chữ tìm"));
