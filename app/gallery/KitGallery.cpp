@@ -2,6 +2,7 @@
 // Every control of the interface kit in every state (at rest, under the pointer,
 // pressed, active, disabled, with the focus ring) and the window toolbar in each
 // workspace, on one scrolling page: for looking at the kit by eye.
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -10,6 +11,7 @@
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QScreen>
 #include <QScrollArea>
 #include <QTemporaryDir>
 #include <QVBoxLayout>
@@ -276,7 +278,9 @@ int main(int argc, char** argv) {
     scroll.setWidget(page);
     scroll.setWidgetResizable(true);
     scroll.setWindowTitle(QStringLiteral("Bộ điều khiển"));
-    scroll.resize(1560, 980);
+    // As tall as the page where the screen allows, so one look takes in everything.
+    const int screenHeight = QGuiApplication::primaryScreen()->availableGeometry().height();
+    scroll.resize(1560, std::min(page->sizeHint().height() + 4, screenHeight - 20));
     scroll.show();
     return application.exec();
 }
