@@ -84,7 +84,8 @@ std::unique_ptr<ValueSlider> durationSlider() {
 void BM_DragUnbound(benchmark::State& state) {
     auto slider = durationSlider();
     double longest = 0;
-    for (auto _ : state) longest = std::max(longest, drag(*slider));
+    for (auto _ : state)
+        longest = std::max(longest, drag(*slider));
     state.counters["longest_move_ms"] = longest;
 }
 
@@ -96,7 +97,8 @@ void BM_DragBoundTo500Slides(benchmark::State& state) {
     QObject::connect(model.get(), &AppModel::slideDurationChanged, slider.get(),
                      [&] { slider->setValue(model->slideDuration()); });
     double longest = 0;
-    for (auto _ : state) longest = std::max(longest, drag(*slider));
+    for (auto _ : state)
+        longest = std::max(longest, drag(*slider));
     state.counters["longest_move_ms"] = longest;
 }
 

@@ -54,9 +54,9 @@ namespace {
 
 enum class State { rest, hover, pressed, active, disabled, focus };
 const std::vector<std::pair<State, QString>> states{
-    {State::rest, QStringLiteral("Nghỉ")},           {State::hover, QStringLiteral("Di chuột")},
-    {State::pressed, QStringLiteral("Nhấn")},        {State::active, QStringLiteral("Đang bật")},
-    {State::disabled, QStringLiteral("Tắt")},        {State::focus, QStringLiteral("Có tiêu điểm")},
+    {State::rest, QStringLiteral("Nghỉ")},    {State::hover, QStringLiteral("Di chuột")},
+    {State::pressed, QStringLiteral("Nhấn")}, {State::active, QStringLiteral("Đang bật")},
+    {State::disabled, QStringLiteral("Tắt")}, {State::focus, QStringLiteral("Có tiêu điểm")},
 };
 
 QLabel* caption(const QString& text, const QColor& colour = Theme::secondary) {
@@ -104,7 +104,8 @@ int main(int argc, char** argv) {
     auto* grid = new QGridLayout;
     grid->setHorizontalSpacing(22);
     grid->setVerticalSpacing(10);
-    for (int c = 0; c < int(states.size()); ++c) grid->addWidget(caption(states[c].second), 0, c + 1);
+    for (int c = 0; c < int(states.size()); ++c)
+        grid->addWidget(caption(states[c].second), 0, c + 1);
     using Make = std::function<PaintedButton*(State)>;
     const std::vector<std::pair<QString, Make>> rows{
         {QStringLiteral("Nút biểu tượng"),
@@ -182,7 +183,8 @@ int main(int argc, char** argv) {
          }},
         {QStringLiteral("Menu inspector"),
          [](State s) {
-             auto* b = new InspectorPicker({1, 2}, [](const QVariant& v) { return QStringLiteral("Lựa chọn %1").arg(v.toInt()); }, 1);
+             auto* b = new InspectorPicker(
+                 {1, 2}, [](const QVariant& v) { return QStringLiteral("Lựa chọn %1").arg(v.toInt()); }, 1);
              put(*b, s, [](bool) {});
              return b;
          }},
@@ -211,7 +213,12 @@ int main(int argc, char** argv) {
         if (c == 3) slider->setEnabled(false);
         others->addWidget(slider, 1, c + 1);
         auto* segmented = new InspectorSegmented(
-            {0, 1, 2}, [](const QVariant& v) { return std::vector<QString>{QStringLiteral("Vừa"), QStringLiteral("Lấp đầy"), QStringLiteral("Mờ nền")}[v.toInt()]; }, 1);
+            {0, 1, 2},
+            [](const QVariant& v) {
+                return std::vector<QString>{QStringLiteral("Vừa"), QStringLiteral("Lấp đầy"),
+                                            QStringLiteral("Mờ nền")}[v.toInt()];
+            },
+            1);
         segmented->setMinimumWidth(170);
         if (c == 2) segmented->setForcedFocus(true);
         if (c == 3) segmented->setEnabled(false);
@@ -223,7 +230,8 @@ int main(int argc, char** argv) {
     }
     column->addLayout(others);
 
-    auto* header = new PanelHeader(QStringLiteral("Thư viện"), QStringLiteral("/home/ảnh/Đà Lạt 2026/một thư mục có tên rất dài"));
+    auto* header = new PanelHeader(QStringLiteral("Thư viện"),
+                                   QStringLiteral("/home/ảnh/Đà Lạt 2026/một thư mục có tên rất dài"));
     header->trailing()->addWidget(new IconButton("folder", QStringLiteral("Mở thư mục")));
     header->trailing()->addWidget(new Badge(QStringLiteral("12")));
     column->addWidget(header);
@@ -244,8 +252,8 @@ int main(int argc, char** argv) {
         applyInspectorField(*field);
         rows.addWidget(new InspectorRow(QStringLiteral("Chữ"), field));
         rows.addWidget(new InspectorRow(QStringLiteral("Lặp"), new ProSwitch(QString())));
-        rows.addWidget(new InspectorNote(QStringLiteral("Nhạc ngắn hơn video: phần cuối sẽ im lặng."), Theme::warning,
-                                         "music.note"));
+        rows.addWidget(new InspectorNote(QStringLiteral("Nhạc ngắn hơn video: phần cuối sẽ im lặng."),
+                                         Theme::warning, "music.note"));
     });
     section->setReset([] {});
     section->setCanReset(true);

@@ -7,8 +7,8 @@
 
 namespace velmora {
 
-ElidedLabel::ElidedLabel(const QString& text, Qt::TextElideMode mode, const QFont& font,
-                         const QColor& colour, QWidget* parent)
+ElidedLabel::ElidedLabel(const QString& text, Qt::TextElideMode mode, const QFont& font, const QColor& colour,
+                         QWidget* parent)
     : QWidget(parent), m_mode(mode), m_colour(colour) {
     setFont(font);
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);

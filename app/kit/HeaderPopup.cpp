@@ -3,8 +3,8 @@
 
 #include <QPainter>
 
-#include "app/kit/Symbols.h"
 #include "app/kit/Painting.h"
+#include "app/kit/Symbols.h"
 #include "app/kit/Theme.h"
 
 namespace velmora {

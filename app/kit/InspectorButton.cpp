@@ -65,8 +65,7 @@ void InspectorButton::paintContent(QPainter& painter) {
     const QRectF box = rect();
     Painting::fillAndStroke(painter, box, 12, fill(), stroke());
     painter.setPen(foreground());
-    const QString shown =
-        fontMetrics().elidedText(text(), Qt::ElideRight, std::max(0, width() - 24));
+    const QString shown = fontMetrics().elidedText(text(), Qt::ElideRight, std::max(0, width() - 24));
     painter.drawText(box.adjusted(12, 0, -12, 0), Qt::AlignCenter | Qt::TextSingleLine, shown);
 }
 

@@ -16,7 +16,8 @@ class InspectorNote : public QWidget {
 
   public:
     // An empty symbol shows no glyph.
-    InspectorNote(const QString& text, const QColor& colour, std::string symbol = {}, QWidget* parent = nullptr);
+    InspectorNote(const QString& text, const QColor& colour, std::string symbol = {},
+                  QWidget* parent = nullptr);
 
     QLabel* text() const { return m_text; }
 

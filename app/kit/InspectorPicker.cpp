@@ -5,7 +5,8 @@
 
 namespace velmora {
 
-InspectorPicker::InspectorPicker(QVariantList options, Label label, const QVariant& selection, QWidget* parent)
+InspectorPicker::InspectorPicker(QVariantList options, Label label, const QVariant& selection,
+                                 QWidget* parent)
     : InspectorPopup(QString(), parent), m_options(std::move(options)), m_label(std::move(label)),
       m_selection(selection), m_group(new QActionGroup(menu())) {
     m_group->setExclusionPolicy(QActionGroup::ExclusionPolicy::ExclusiveOptional);
@@ -31,7 +32,8 @@ void InspectorPicker::setSelection(const QVariant& selection) {
 
 void InspectorPicker::showSelection() {
     setTitle(m_label(m_selection));
-    for (QAction* action : m_group->actions()) action->setChecked(action->data() == m_selection);
+    for (QAction* action : m_group->actions())
+        action->setChecked(action->data() == m_selection);
 }
 
 } // namespace velmora

@@ -54,8 +54,8 @@ void InspectorPopup::paintContent(QPainter& painter) {
     painter.setPen(Theme::text);
     painter.drawText(QRectF(padding, 0, room, height), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
                      shownTitle());
-    Symbols::draw(painter, QRectF(width() - padding - chevron, 0, chevron, height), "chevron.up.chevron.down", 8,
-                  Theme::secondary);
+    Symbols::draw(painter, QRectF(width() - padding - chevron, 0, chevron, height), "chevron.up.chevron.down",
+                  8, Theme::secondary);
 }
 
 } // namespace velmora

@@ -12,10 +12,11 @@
 
 namespace velmora {
 
-InspectorSection::InspectorSection(Settings& settings, const QString& title, const QString& key, Content content,
-                                   QWidget* parent)
+InspectorSection::InspectorSection(Settings& settings, const QString& title, const QString& key,
+                                   Content content, QWidget* parent)
     : QWidget(parent), m_settings(settings), m_title(title), m_key(settingsKey(key.isEmpty() ? title : key)),
-      m_content(std::move(content)), m_header(new SectionHeader(title, this)), m_column(new QVBoxLayout(this)) {
+      m_content(std::move(content)), m_header(new SectionHeader(title, this)),
+      m_column(new QVBoxLayout(this)) {
     // 12 beside the line, 10 above and below the content inside it (the line takes one).
     m_column->setContentsMargins(12, 10, 12, 11);
     m_column->setSpacing(4);

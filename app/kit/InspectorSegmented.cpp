@@ -58,7 +58,8 @@ QFont InspectorSegmented::segmentFont(int index) const {
 
 QString InspectorSegmented::shownLabel(int index) const {
     const QFontMetrics metrics(segmentFont(index));
-    return metrics.elidedText(m_label(m_options.at(index)), Qt::ElideRight, int(segmentRect(index).width() - 4));
+    return metrics.elidedText(m_label(m_options.at(index)), Qt::ElideRight,
+                              int(segmentRect(index).width() - 4));
 }
 
 void InspectorSegmented::setForcedFocus(bool focus) {

@@ -73,7 +73,8 @@ void InspectorSummary::setLines(const QStringList& lines) {
 QStringList InspectorSummary::lines() const {
     QStringList result;
     for (int i = 0; i < m_lines->count(); ++i)
-        if (auto* label = qobject_cast<QLabel*>(m_lines->itemAt(i)->widget())) result.push_back(label->text());
+        if (auto* label = qobject_cast<QLabel*>(m_lines->itemAt(i)->widget()))
+            result.push_back(label->text());
     return result;
 }
 

@@ -3,8 +3,8 @@
 
 #include <QAccessibleActionInterface>
 #include <QEvent>
-#include <QKeyEvent>
 #include <QImage>
+#include <QKeyEvent>
 #include <QPainter>
 
 #include "app/kit/Kit.h"

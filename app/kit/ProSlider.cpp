@@ -5,9 +5,9 @@
 #include <cmath>
 
 #include <QAccessibleActionInterface>
+#include <QImage>
 #include <QKeyEvent>
 #include <QMouseEvent>
-#include <QImage>
 #include <QPainter>
 
 #include "app/kit/Painting.h"
@@ -16,8 +16,7 @@
 namespace velmora {
 
 ProSlider::ProSlider(double lower, double upper, double step, QWidget* parent)
-    : QWidget(parent), m_lower(lower), m_upper(std::max(lower, upper)), m_step(step),
-      m_value(lower) {
+    : QWidget(parent), m_lower(lower), m_upper(std::max(lower, upper)), m_step(step), m_value(lower) {
     AccessibleControl::installFactory();
     setFocusPolicy(Qt::TabFocus);
     setAttribute(Qt::WA_Hover);
@@ -35,8 +34,7 @@ double ProSlider::stepped(double value, double step) {
     if (!(step > 0)) return value;
     const double inverse = 1.0 / step;
     const double whole = std::round(inverse);
-    if (whole >= 1 && std::abs(inverse - whole) <= 1e-9 * whole)
-        return std::round(value * whole) / whole;
+    if (whole >= 1 && std::abs(inverse - whole) <= 1e-9 * whole) return std::round(value * whole) / whole;
     return step * std::round(value / step);
 }
 

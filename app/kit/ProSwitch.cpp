@@ -62,9 +62,8 @@ void ProSwitch::paintContent(QPainter& painter) {
     painter.setRenderHint(QPainter::Antialiasing);
     const bool on = isChecked();
     const QRectF track = trackRect();
-    Painting::fillAndStroke(
-        painter, track, trackHeight / 2.0, on ? Theme::accent : Theme::controlHover,
-        on ? Theme::accent : Theme::divider);
+    Painting::fillAndStroke(painter, track, trackHeight / 2.0, on ? Theme::accent : Theme::controlHover,
+                            on ? Theme::accent : Theme::divider);
     const QRectF knob(track.left() + 2 + 16 * m_knob, track.top() + 2, 16, 16);
     painter.setPen(Qt::NoPen);
     painter.setBrush(on ? Theme::onAccent : Theme::text);
@@ -72,8 +71,8 @@ void ProSwitch::paintContent(QPainter& painter) {
 
     const int room = width() - trackWidth - 8 - (m_labelTrailing ? 0 : 4);
     const QString shown = fontMetrics().elidedText(text(), Qt::ElideMiddle, std::max(0, room));
-    const QRectF labelBox = m_labelTrailing ? QRectF(trackWidth + 8, 0, room, height())
-                                            : QRectF(0, 0, room, height());
+    const QRectF labelBox =
+        m_labelTrailing ? QRectF(trackWidth + 8, 0, room, height()) : QRectF(0, 0, room, height());
     painter.setPen(Theme::text);
     painter.drawText(labelBox, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, shown);
 }

@@ -57,11 +57,13 @@ SearchField::SearchField(QWidget* parent)
     m_field->setFont(Theme::label());
     m_field->setPlaceholderText(QStringLiteral("Tìm theo tên ảnh"));
     m_field->setAccessibleName(QStringLiteral("Tìm theo tên ảnh"));
-    m_field->setStyleSheet(QStringLiteral("QLineEdit { background: transparent; border: none; color: %1; padding: 0; }")
-                               .arg(Theme::text.name()));
+    m_field->setStyleSheet(
+        QStringLiteral("QLineEdit { background: transparent; border: none; color: %1; padding: 0; }")
+            .arg(Theme::text.name()));
     m_field->installEventFilter(this);
     m_clear->hide();
-    connect(m_field, &QLineEdit::textChanged, this, [this](const QString& text) { m_clear->setVisible(!text.isEmpty()); });
+    connect(m_field, &QLineEdit::textChanged, this,
+            [this](const QString& text) { m_clear->setVisible(!text.isEmpty()); });
     connect(m_field, &QLineEdit::textEdited, this, &SearchField::queryEdited);
     connect(m_clear, &QAbstractButton::clicked, this, [this] {
         m_field->clear();

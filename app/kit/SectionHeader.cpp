@@ -84,7 +84,8 @@ void SectionHeader::paintContent(QPainter& painter) {
         painter.setFont(Theme::small());
         hintWidth = painter.fontMetrics().horizontalAdvance(shownHint);
         painter.setPen(Theme::secondary);
-        painter.drawText(QRect(end - hintWidth, 0, hintWidth, height), Qt::AlignRight | Qt::AlignVCenter, shownHint);
+        painter.drawText(QRect(end - hintWidth, 0, hintWidth, height), Qt::AlignRight | Qt::AlignVCenter,
+                         shownHint);
     }
     painter.setFont(Theme::title());
     painter.setPen(Theme::text);

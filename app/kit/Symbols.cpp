@@ -21,31 +21,31 @@ struct Entry {
 
 // Material names in the comments: the font's own names for the codepoints.
 constexpr std::array table{
-    Entry{"plus", {0xe145}},                                         // add
-    Entry{"music.note", {0xe405}},                                   // music_note
-    Entry{"textformat", {0xe262}},                                   // text_fields
-    Entry{"gearshape", {0xe8b8}},                                    // settings
-    Entry{"square.grid.2x2", {0xe9b0}},                              // grid_view
-    Entry{"sidebar.left", {0xf114, true}},                           // view_sidebar
-    Entry{"rectangle.bottomthird.inset.filled", {0xe06c}},           // call_to_action
-    Entry{"slider.horizontal.3", {0xe429}},                          // tune
-    Entry{"square.and.arrow.up", {0xe6b8}},                          // ios_share
-    Entry{"play.fill", {0xe037}},                                    // play_arrow
-    Entry{"pause.fill", {0xe034}},                                   // pause
-    Entry{"xmark.circle.fill", {0xe5c9}},                            // cancel
-    Entry{"chevron.up.chevron.down", {0xe5d7}},                      // unfold_more
-    Entry{"chevron.down", {0xe5cf}},                                 // expand_more
-    Entry{"magnifyingglass", {0xe8b6}},                              // search
-    Entry{"arrow.uturn.backward", {0xe166}},                         // undo
-    Entry{"folder", {0xe2c7}},                                       // folder
-    Entry{"photo.stack", {0xe413}},                                  // photo_library
-    Entry{"rectangle.stack.badge.plus", {0xe02e}},                   // library_add
-    Entry{"photo", {0xe410}},                                        // photo
-    Entry{"film", {0xe02c}},                                         // movie
-    Entry{"shuffle", {0xe043}},                                      // shuffle
-    Entry{"arrow.up.arrow.down", {0xe8d5}},                          // swap_vert
-    Entry{"trash", {0xe92e}},                                        // delete_outline
-    Entry{"wand.and.stars", {0xe663}},                               // auto_fix_high
+    Entry{"plus", {0xe145}},                               // add
+    Entry{"music.note", {0xe405}},                         // music_note
+    Entry{"textformat", {0xe262}},                         // text_fields
+    Entry{"gearshape", {0xe8b8}},                          // settings
+    Entry{"square.grid.2x2", {0xe9b0}},                    // grid_view
+    Entry{"sidebar.left", {0xf114, true}},                 // view_sidebar
+    Entry{"rectangle.bottomthird.inset.filled", {0xe06c}}, // call_to_action
+    Entry{"slider.horizontal.3", {0xe429}},                // tune
+    Entry{"square.and.arrow.up", {0xe6b8}},                // ios_share
+    Entry{"play.fill", {0xe037}},                          // play_arrow
+    Entry{"pause.fill", {0xe034}},                         // pause
+    Entry{"xmark.circle.fill", {0xe5c9}},                  // cancel
+    Entry{"chevron.up.chevron.down", {0xe5d7}},            // unfold_more
+    Entry{"chevron.down", {0xe5cf}},                       // expand_more
+    Entry{"magnifyingglass", {0xe8b6}},                    // search
+    Entry{"arrow.uturn.backward", {0xe166}},               // undo
+    Entry{"folder", {0xe2c7}},                             // folder
+    Entry{"photo.stack", {0xe413}},                        // photo_library
+    Entry{"rectangle.stack.badge.plus", {0xe02e}},         // library_add
+    Entry{"photo", {0xe410}},                              // photo
+    Entry{"film", {0xe02c}},                               // movie
+    Entry{"shuffle", {0xe043}},                            // shuffle
+    Entry{"arrow.up.arrow.down", {0xe8d5}},                // swap_vert
+    Entry{"trash", {0xe92e}},                              // delete_outline
+    Entry{"wand.and.stars", {0xe663}},                     // auto_fix_high
     // The transitions.
     Entry{"circle.lefthalf.filled", {0xeb37}},                       // contrast
     Entry{"rectangle.righthalf.inset.filled.arrow.right", {0xeb52}}, // swipe_right
@@ -79,7 +79,8 @@ std::optional<Glyph> glyph(std::string_view name) {
 std::vector<std::string_view> names() {
     std::vector<std::string_view> result;
     result.reserve(table.size());
-    for (const auto& entry : table) result.push_back(entry.name);
+    for (const auto& entry : table)
+        result.push_back(entry.name);
     return result;
 }
 

@@ -17,8 +17,7 @@ class ToolbarIcon : public PaintedButton {
   public:
     static constexpr int size = 28;
 
-    ToolbarIcon(std::string symbol, const QString& help, bool standalone = false,
-                QWidget* parent = nullptr);
+    ToolbarIcon(std::string symbol, const QString& help, bool standalone = false, QWidget* parent = nullptr);
 
     const std::string& symbol() const { return m_symbol; }
     bool isStandalone() const { return m_standalone; }

@@ -27,7 +27,8 @@ WindowToolbar::WindowToolbar(AppModel& model, Settings& settings, QWidget* paren
     m_music = new ToolbarIcon("music.note", QString());
     m_title = new ToolbarIcon("textformat", QStringLiteral("Thêm tiêu đề vào slide đang chọn"));
     m_settingsIcon = new ToolbarIcon("gearshape", QStringLiteral("Cài đặt dự án"));
-    for (ToolbarIcon* icon : {m_import, m_music, m_title, m_settingsIcon}) leading->add(icon);
+    for (ToolbarIcon* icon : {m_import, m_music, m_title, m_settingsIcon})
+        leading->add(icon);
     addWidget(leading);
 
     auto* gap = new QWidget;
@@ -43,8 +44,10 @@ WindowToolbar::WindowToolbar(AppModel& model, Settings& settings, QWidget* paren
     m_browser = panelToggle("sidebar.left", QStringLiteral("Hiện/ẩn Thư viện"), SettingKey::showBrowser);
     m_timeline = panelToggle("rectangle.bottomthird.inset.filled", QStringLiteral("Hiện/ẩn Timeline"),
                              SettingKey::showTimeline);
-    m_inspector = panelToggle("slider.horizontal.3", QStringLiteral("Hiện/ẩn Inspector"), SettingKey::showInspector);
-    for (ToolbarIcon* icon : {m_grid, m_browser, m_timeline, m_inspector}) switches->add(icon);
+    m_inspector =
+        panelToggle("slider.horizontal.3", QStringLiteral("Hiện/ẩn Inspector"), SettingKey::showInspector);
+    for (ToolbarIcon* icon : {m_grid, m_browser, m_timeline, m_inspector})
+        switches->add(icon);
     row->addWidget(switches, 0, Qt::AlignVCenter);
     m_export = new ToolbarIcon("square.and.arrow.up", QStringLiteral("Xuất video (Ctrl+E)"), true);
     row->addWidget(m_export, 0, Qt::AlignVCenter);
@@ -67,7 +70,8 @@ WindowToolbar::WindowToolbar(AppModel& model, Settings& settings, QWidget* paren
                         &AppModel::itemsChanged, &AppModel::isExportingChanged})
         connect(&m_model, signal, this, &WindowToolbar::showState);
     connect(&m_settings, &Settings::changed, this, [this](const QString& key) {
-        if (key == SettingKey::showBrowser || key == SettingKey::showTimeline || key == SettingKey::showInspector)
+        if (key == SettingKey::showBrowser || key == SettingKey::showTimeline ||
+            key == SettingKey::showInspector)
             showState();
     });
     showState();

@@ -70,8 +70,10 @@ class ControlEdgeCasesTest : public QObject {
         QTest::newRow("wide: both times") << 61.5 << 95.5 << 300 << "00:01:01:15" << true;
         QTest::newRow("narrow: the current time alone") << 61.5 << 95.5 << 90 << "00:01:01:15" << false;
         QTest::newRow("a negative time") << -1.0 << 10.0 << 300 << "00:00:00:00" << true;
-        QTest::newRow("not a number") << std::numeric_limits<double>::quiet_NaN() << 10.0 << 300 << "00:00:00:00" << true;
-        QTest::newRow("infinite") << std::numeric_limits<double>::infinity() << 10.0 << 300 << "00:00:00:00" << true;
+        QTest::newRow("not a number")
+            << std::numeric_limits<double>::quiet_NaN() << 10.0 << 300 << "00:00:00:00" << true;
+        QTest::newRow("infinite") << std::numeric_limits<double>::infinity() << 10.0 << 300 << "00:00:00:00"
+                                  << true;
     }
 
     void positionLabel() {
@@ -98,14 +100,16 @@ class ControlEdgeCasesTest : public QObject {
     }
 
     void panelHeaderKeepsTheTitleWhole() {
-        PanelHeader header(QStringLiteral("Thư viện"),
-                           QStringLiteral("/home/người dùng/Ảnh/2026/Đà Lạt/một thư mục có tên dài hơn cả thanh"));
+        PanelHeader header(
+            QStringLiteral("Thư viện"),
+            QStringLiteral("/home/người dùng/Ảnh/2026/Đà Lạt/một thư mục có tên dài hơn cả thanh"));
         header.resize(260, 36);
         header.show();
         QCOMPARE(header.height(), 36);
         const QString shown = header.subtitle()->shownText();
         QVERIFY(shown.contains(QChar(0x2026)));
-        QVERIFY(shown.startsWith(QLatin1Char('/')) && shown.endsWith(QStringLiteral("thanh"))); // cut in the middle
+        QVERIFY(shown.startsWith(QLatin1Char('/')) &&
+                shown.endsWith(QStringLiteral("thanh"))); // cut in the middle
         PanelHeader bare(QStringLiteral("Timeline"));
         QVERIFY(bare.subtitle()->isHidden());
     }
@@ -151,7 +155,8 @@ class ControlEdgeCasesTest : public QObject {
     void pickerWithAValueOutsideItsOptions() {
         InspectorPicker picker({0, 1, 2}, names, 7);
         QCOMPARE(picker.text(), QStringLiteral("Tuỳ chỉnh 7"));
-        for (QAction* action : picker.menu()->actions()) QVERIFY(!action->isChecked());
+        for (QAction* action : picker.menu()->actions())
+            QVERIFY(!action->isChecked());
         picker.setSelection(1);
         QCOMPARE(picker.text(), QStringLiteral("Lấp đầy"));
         QVERIFY(picker.menu()->actions().at(1)->isChecked());
@@ -168,9 +173,12 @@ class ControlEdgeCasesTest : public QObject {
     void popupWidthsAndCutTitles() {
         InspectorPicker shortTitle({0}, names, 0);
         QCOMPARE(shortTitle.width(), 144);
-        InspectorPicker longTitle({0}, [](const QVariant&) {
-            return QStringLiteral("Một lựa chọn có cái tên dài hơn hẳn chỗ của nó trong ô");
-        }, 0);
+        InspectorPicker longTitle(
+            {0},
+            [](const QVariant&) {
+                return QStringLiteral("Một lựa chọn có cái tên dài hơn hẳn chỗ của nó trong ô");
+            },
+            0);
         QCOMPARE(longTitle.width(), 190);
         QVERIFY(longTitle.shownTitle().endsWith(QChar(0x2026)));
         QCOMPARE(longTitle.QWidget::height(), 26);
@@ -199,9 +207,13 @@ class ControlEdgeCasesTest : public QObject {
         QCOMPARE(chosen.count(), 2);
 
         // A label too long first shrinks to 80 per cent, then is cut.
-        InspectorSegmented tight({0, 1}, [](const QVariant& v) {
-            return v.toInt() == 0 ? QStringLiteral("Vừa khung hình") : QStringLiteral("Một nhãn rất là dài dòng");
-        }, 0);
+        InspectorSegmented tight(
+            {0, 1},
+            [](const QVariant& v) {
+                return v.toInt() == 0 ? QStringLiteral("Vừa khung hình")
+                                      : QStringLiteral("Một nhãn rất là dài dòng");
+            },
+            0);
         tight.resize(2 * 2 + 2 + 2 * 80, 30);
         const int full = Theme::labelStrong().pixelSize();
         QCOMPARE(tight.segmentFont(1).pixelSize(), int(full * 0.8));

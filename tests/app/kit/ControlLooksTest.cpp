@@ -57,7 +57,8 @@ class ControlLooksTest : public QObject {
         QTest::newRow("at rest") << false << true << false << clear << Theme::secondary;
         QTest::newRow("under the pointer") << false << true << true << Theme::control << Theme::text;
         QTest::newRow("active") << true << true << false << clear << Theme::accent;
-        QTest::newRow("active under the pointer keeps the accent") << true << true << true << Theme::control << Theme::accent;
+        QTest::newRow("active under the pointer keeps the accent")
+            << true << true << true << Theme::control << Theme::accent;
         QTest::newRow("disabled") << false << false << false << clear << faint;
         QTest::newRow("disabled, active, under the pointer") << true << false << true << clear << faint;
     }
@@ -86,9 +87,10 @@ class ControlLooksTest : public QObject {
         QTest::addColumn<QColor>("disc");
         QTest::addColumn<QColor>("glyph");
         QTest::newRow("at rest") << true << false << Theme::accent << Theme::onAccent;
-        QTest::newRow("under the pointer") << true << true << Theme::accentContainer << Theme::onAccentContainer;
-        QTest::newRow("disabled keeps its colours at 35 %") << false << true << over(ground, Theme::accent, 0.35)
-                                                            << over(ground, Theme::onAccent, 0.35);
+        QTest::newRow("under the pointer")
+            << true << true << Theme::accentContainer << Theme::onAccentContainer;
+        QTest::newRow("disabled keeps its colours at 35 %")
+            << false << true << over(ground, Theme::accent, 0.35) << over(ground, Theme::onAccent, 0.35);
     }
 
     void playButton() {
@@ -111,16 +113,26 @@ class ControlLooksTest : public QObject {
         QTest::addColumn<bool>("enabled");
         QTest::addColumn<QColor>("disc");
         QTest::addColumn<QColor>("glyph");
-        QTest::newRow("grouped at rest: no disc") << false << false << false << true << clear << Theme::secondary;
-        QTest::newRow("grouped under the pointer") << false << false << true << true << Theme::controlHover << Theme::text;
-        QTest::newRow("grouped, disabled, under the pointer: no disc") << false << false << true << false << clear << Theme::tertiary;
-        QTest::newRow("grouped active") << true << false << false << true << Theme::accentContainer << Theme::onAccentContainer;
-        QTest::newRow("grouped active under the pointer") << true << false << true << true << Theme::accentContainer << Theme::onAccentContainer;
-        QTest::newRow("grouped active but disabled") << true << false << false << false << Theme::accentContainer << Theme::tertiary;
-        QTest::newRow("standalone at rest") << false << true << false << true << Theme::control << Theme::text;
-        QTest::newRow("standalone under the pointer") << false << true << true << true << Theme::accentContainer << Theme::text;
-        QTest::newRow("standalone disabled keeps its disc") << false << true << true << false << Theme::control << Theme::tertiary;
-        QTest::newRow("standalone active") << true << true << false << true << Theme::accentContainer << Theme::onAccentContainer;
+        QTest::newRow("grouped at rest: no disc")
+            << false << false << false << true << clear << Theme::secondary;
+        QTest::newRow("grouped under the pointer")
+            << false << false << true << true << Theme::controlHover << Theme::text;
+        QTest::newRow("grouped, disabled, under the pointer: no disc")
+            << false << false << true << false << clear << Theme::tertiary;
+        QTest::newRow("grouped active")
+            << true << false << false << true << Theme::accentContainer << Theme::onAccentContainer;
+        QTest::newRow("grouped active under the pointer")
+            << true << false << true << true << Theme::accentContainer << Theme::onAccentContainer;
+        QTest::newRow("grouped active but disabled")
+            << true << false << false << false << Theme::accentContainer << Theme::tertiary;
+        QTest::newRow("standalone at rest")
+            << false << true << false << true << Theme::control << Theme::text;
+        QTest::newRow("standalone under the pointer")
+            << false << true << true << true << Theme::accentContainer << Theme::text;
+        QTest::newRow("standalone disabled keeps its disc")
+            << false << true << true << false << Theme::control << Theme::tertiary;
+        QTest::newRow("standalone active")
+            << true << true << false << true << Theme::accentContainer << Theme::onAccentContainer;
     }
 
     void toolbarIcon() {
@@ -151,20 +163,32 @@ class ControlLooksTest : public QObject {
         QTest::addColumn<int>("height");
         QTest::addColumn<QColor>("fill");
         QTest::addColumn<QColor>("text");
-        QTest::newRow("normal") << Kind::normal << true << false << false << false << 26 << Theme::control << Theme::text;
-        QTest::newRow("normal under the pointer") << Kind::normal << true << true << false << false << 26 << Theme::controlHover << Theme::text;
-        QTest::newRow("normal disabled ignores the pointer") << Kind::normal << false << true << false << false << 26 << Theme::control << Theme::tertiary;
-        QTest::newRow("normal pressed dims to 0.75") << Kind::normal << true << false << true << false << 26
-                                                     << over(ground, Theme::control, 0.75) << over(ground, Theme::text, 0.75);
-        QTest::newRow("normal destructive") << Kind::normal << true << false << false << true << 26 << Theme::control << Theme::danger;
-        QTest::newRow("destructive but disabled") << Kind::normal << false << false << false << true << 26 << Theme::control << Theme::tertiary;
-        QTest::newRow("prominent") << Kind::prominent << true << false << false << false << 32 << Theme::accentContainer << Theme::onAccentContainer;
-        QTest::newRow("prominent disabled at 0.4") << Kind::prominent << false << false << false << false << 32
-                                                   << over(ground, Theme::accentContainer, 0.4) << Theme::tertiary;
-        QTest::newRow("prominent destructive") << Kind::prominent << true << false << false << true << 32 << Theme::accentContainer << Theme::danger;
-        QTest::newRow("quiet") << Kind::quiet << true << false << false << false << 26 << Theme::panel << Theme::secondary;
-        QTest::newRow("quiet under the pointer") << Kind::quiet << true << true << false << false << 26 << Theme::control << Theme::text;
-        QTest::newRow("quiet disabled under the pointer") << Kind::quiet << false << true << false << false << 26 << Theme::panel << Theme::tertiary;
+        QTest::newRow("normal") << Kind::normal << true << false << false << false << 26 << Theme::control
+                                << Theme::text;
+        QTest::newRow("normal under the pointer")
+            << Kind::normal << true << true << false << false << 26 << Theme::controlHover << Theme::text;
+        QTest::newRow("normal disabled ignores the pointer")
+            << Kind::normal << false << true << false << false << 26 << Theme::control << Theme::tertiary;
+        QTest::newRow("normal pressed dims to 0.75")
+            << Kind::normal << true << false << true << false << 26 << over(ground, Theme::control, 0.75)
+            << over(ground, Theme::text, 0.75);
+        QTest::newRow("normal destructive")
+            << Kind::normal << true << false << false << true << 26 << Theme::control << Theme::danger;
+        QTest::newRow("destructive but disabled")
+            << Kind::normal << false << false << false << true << 26 << Theme::control << Theme::tertiary;
+        QTest::newRow("prominent") << Kind::prominent << true << false << false << false << 32
+                                   << Theme::accentContainer << Theme::onAccentContainer;
+        QTest::newRow("prominent disabled at 0.4")
+            << Kind::prominent << false << false << false << false << 32
+            << over(ground, Theme::accentContainer, 0.4) << Theme::tertiary;
+        QTest::newRow("prominent destructive") << Kind::prominent << true << false << false << true << 32
+                                               << Theme::accentContainer << Theme::danger;
+        QTest::newRow("quiet") << Kind::quiet << true << false << false << false << 26 << Theme::panel
+                               << Theme::secondary;
+        QTest::newRow("quiet under the pointer")
+            << Kind::quiet << true << true << false << false << 26 << Theme::control << Theme::text;
+        QTest::newRow("quiet disabled under the pointer")
+            << Kind::quiet << false << true << false << false << 26 << Theme::panel << Theme::tertiary;
     }
 
     void inspectorButton() {
@@ -193,9 +217,11 @@ class ControlLooksTest : public QObject {
         QTest::addColumn<QColor>("fill");
         QTest::addColumn<QColor>("text");
         QTest::newRow("at rest") << false << false << Theme::control << Theme::secondary;
-        QTest::newRow("under the pointer only the text lightens") << false << true << Theme::control << Theme::text;
+        QTest::newRow("under the pointer only the text lightens")
+            << false << true << Theme::control << Theme::text;
         QTest::newRow("active") << true << false << Theme::accentContainer << Theme::onAccentContainer;
-        QTest::newRow("active under the pointer") << true << true << Theme::accentContainer << Theme::onAccentContainer;
+        QTest::newRow("active under the pointer")
+            << true << true << Theme::accentContainer << Theme::onAccentContainer;
     }
 
     void filterChip() {
@@ -218,10 +244,10 @@ class ControlLooksTest : public QObject {
         QTest::addColumn<QColor>("knob");
         QTest::newRow("off") << false << true << Theme::controlHover << Theme::text;
         QTest::newRow("on") << true << true << Theme::accent << Theme::onAccent;
-        QTest::newRow("off, disabled at 0.45") << false << false << over(ground, Theme::controlHover, 0.45)
-                                               << over(ground, Theme::text, 0.45);
-        QTest::newRow("on, disabled at 0.45") << true << false << over(ground, Theme::accent, 0.45)
-                                              << over(ground, Theme::onAccent, 0.45);
+        QTest::newRow("off, disabled at 0.45")
+            << false << false << over(ground, Theme::controlHover, 0.45) << over(ground, Theme::text, 0.45);
+        QTest::newRow("on, disabled at 0.45")
+            << true << false << over(ground, Theme::accent, 0.45) << over(ground, Theme::onAccent, 0.45);
     }
 
     void proSwitch() {
@@ -253,9 +279,11 @@ class ControlLooksTest : public QObject {
         QTest::addColumn<QColor>("fill");
         QTest::addColumn<QColor>("text");
         QTest::newRow("off") << false << false << Theme::control << Theme::secondary;
-        QTest::newRow("off under the pointer looks the same") << false << true << Theme::control << Theme::secondary;
+        QTest::newRow("off under the pointer looks the same")
+            << false << true << Theme::control << Theme::secondary;
         QTest::newRow("on") << true << false << Theme::accentContainer << Theme::onAccentContainer;
-        QTest::newRow("on under the pointer looks the same") << true << true << Theme::accentContainer << Theme::onAccentContainer;
+        QTest::newRow("on under the pointer looks the same")
+            << true << true << Theme::accentContainer << Theme::onAccentContainer;
     }
 
     void chipToggle() {

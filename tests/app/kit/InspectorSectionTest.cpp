@@ -79,8 +79,8 @@ class InspectorSectionTest : public QObject {
 
     void aGivenKeyOutlivesTheTitle() {
         Rows rows;
-        InspectorSection transition(*m_settings, QStringLiteral("Chuyển cảnh sang slide 3"), QStringLiteral("chuyen-canh"),
-                                    rows.content());
+        InspectorSection transition(*m_settings, QStringLiteral("Chuyển cảnh sang slide 3"),
+                                    QStringLiteral("chuyen-canh"), rows.content());
         transition.toggle();
         QCOMPARE(m_settings->value(QStringLiteral("inspector.collapsed.chuyen-canh")).toBool(), true);
         transition.setTitle(QStringLiteral("Chuyển cảnh sang slide 4"));
@@ -144,8 +144,10 @@ class InspectorSectionTest : public QObject {
         QCOMPARE(control->accessibleName(), QStringLiteral("Một nhãn rất dài không vừa cột"));
         QVERIFY(row.height() >= 26);
 
-        InspectorNote note(QStringLiteral("<b>Nhạc</b> ngắn hơn video: phần cuối của video sẽ im lặng, hãy chọn bản dài hơn."),
-                           Theme::warning, "music.note");
+        InspectorNote note(
+            QStringLiteral(
+                "<b>Nhạc</b> ngắn hơn video: phần cuối của video sẽ im lặng, hãy chọn bản dài hơn."),
+            Theme::warning, "music.note");
         note.setFixedWidth(160);
         note.show();
         QVERIFY(note.text()->wordWrap());

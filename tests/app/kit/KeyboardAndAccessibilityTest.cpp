@@ -46,22 +46,32 @@ struct Panel {
     InspectorSection* section;
     HeaderPopup* headerPopup = new HeaderPopup(QStringLiteral("Cưới"), QStringLiteral("Preset hiệu ứng"));
     InspectorPicker* picker = new InspectorPicker(
-        {0, 1}, [](const QVariant& v) { return v.toInt() == 0 ? QStringLiteral("Vừa") : QStringLiteral("Lấp đầy"); }, 0);
+        {0, 1},
+        [](const QVariant& v) { return v.toInt() == 0 ? QStringLiteral("Vừa") : QStringLiteral("Lấp đầy"); },
+        0);
     ValueSlider* slider = new ValueSlider(0.2, 4, 0.1, QStringLiteral("s"), 1);
     InspectorSegmented* segmented = new InspectorSegmented(
-        {0, 1, 2}, [](const QVariant& v) { return QStringList{QStringLiteral("Một"), QStringLiteral("Hai"), QStringLiteral("Ba")}[v.toInt()]; }, 0);
+        {0, 1, 2},
+        [](const QVariant& v) {
+            return QStringList{QStringLiteral("Một"), QStringLiteral("Hai"), QStringLiteral("Ba")}[v.toInt()];
+        },
+        0);
 
     Panel() : section(new InspectorSection(settings, QStringLiteral("Thời gian"), {}, [](QVBoxLayout&) {})) {
         auto* column = new QVBoxLayout(&window);
         slider->setValue(1.5);
-        for (QWidget* w : order()) column->addWidget(w == section->header() ? section : w == slider->slider() ? slider : w);
+        for (QWidget* w : order())
+            column->addWidget(w == section->header() ? section : w == slider->slider() ? slider : w);
         window.resize(400, 700);
     }
 
     // The controls in the order Tab visits them, the text field first.
     QList<QWidget*> order() const {
-        return {field, icon, play, toolbarIcon, chip, button, toggle, chipToggle, section->header(), headerPopup,
-                picker, slider->slider(), segmented};
+        return {field,       icon,       play,
+                toolbarIcon, chip,       button,
+                toggle,      chipToggle, section->header(),
+                headerPopup, picker,     slider->slider(),
+                segmented};
     }
 };
 
@@ -84,10 +94,11 @@ class KeyboardAndAccessibilityTest : public QObject {
             QCOMPARE(QApplication::focusWidget(), order[i]);
         }
         // Enter and Return activate every button-like control.
-        for (QAbstractButton* b : {static_cast<QAbstractButton*>(panel.icon), static_cast<QAbstractButton*>(panel.play),
-                                   static_cast<QAbstractButton*>(panel.toolbarIcon), static_cast<QAbstractButton*>(panel.chip),
-                                   static_cast<QAbstractButton*>(panel.button), static_cast<QAbstractButton*>(panel.toggle),
-                                   static_cast<QAbstractButton*>(panel.chipToggle)}) {
+        for (QAbstractButton* b :
+             {static_cast<QAbstractButton*>(panel.icon), static_cast<QAbstractButton*>(panel.play),
+              static_cast<QAbstractButton*>(panel.toolbarIcon), static_cast<QAbstractButton*>(panel.chip),
+              static_cast<QAbstractButton*>(panel.button), static_cast<QAbstractButton*>(panel.toggle),
+              static_cast<QAbstractButton*>(panel.chipToggle)}) {
             QSignalSpy clicks(b, &QAbstractButton::clicked);
             QTest::keyClick(b, Qt::Key_Return);
             QTest::keyClick(b, Qt::Key_Enter);
@@ -96,7 +107,8 @@ class KeyboardAndAccessibilityTest : public QObject {
         QVERIFY(!panel.toggle->isChecked() && !panel.chipToggle->isChecked()); // flipped twice
         QTest::keyClick(panel.section->header(), Qt::Key_Return);
         QVERIFY(panel.section->isCollapsed());
-        for (PopupButton* popup : {static_cast<PopupButton*>(panel.headerPopup), static_cast<PopupButton*>(panel.picker)}) {
+        for (PopupButton* popup :
+             {static_cast<PopupButton*>(panel.headerPopup), static_cast<PopupButton*>(panel.picker)}) {
             QSignalSpy opening(popup, &PopupButton::menuOpening);
             QTest::keyClick(popup, Qt::Key_Return);
             QCOMPARE(opening.count(), 1);
@@ -150,7 +162,8 @@ class KeyboardAndAccessibilityTest : public QObject {
             {panel.button, QAccessible::Button, QStringLiteral("Áp dụng cho tất cả"), {}, false, false},
             {panel.toggle, QAccessible::CheckBox, QStringLiteral("Lặp nhạc"), {}, true, false},
             {panel.chipToggle, QAccessible::CheckBox, QStringLiteral("Đậm"), {}, false, false},
-            {panel.section->header(), QAccessible::Button, QStringLiteral("Thời gian"), QStringLiteral("đã thu gọn"), false, false},
+            {panel.section->header(), QAccessible::Button, QStringLiteral("Thời gian"),
+             QStringLiteral("đã thu gọn"), false, false},
             {panel.headerPopup, QAccessible::ButtonMenu, QStringLiteral("Cưới"), {}, false, false},
             {panel.picker, QAccessible::ButtonMenu, QStringLiteral("Vừa"), {}, false, false},
             {panel.slider->slider(), QAccessible::Slider, {}, QStringLiteral("1.5"), false, false},
@@ -161,7 +174,8 @@ class KeyboardAndAccessibilityTest : public QObject {
             QVERIFY(face != nullptr);
             const QByteArray what = row.widget->metaObject()->className();
             QVERIFY2(face->role() == row.role, what);
-            QVERIFY2(face->text(QAccessible::Name) == row.name, what + ": " + face->text(QAccessible::Name).toUtf8());
+            QVERIFY2(face->text(QAccessible::Name) == row.name,
+                     what + ": " + face->text(QAccessible::Name).toUtf8());
             QVERIFY2(face->text(QAccessible::Value) == row.value, what);
             QVERIFY2(bool(face->state().checked) == row.checked, what);
             QVERIFY2(bool(face->state().selected) == row.selected, what);
@@ -169,13 +183,15 @@ class KeyboardAndAccessibilityTest : public QObject {
         }
         // Toggling through the screen reader is the user's click.
         QSignalSpy clicks(panel.chipToggle, &QAbstractButton::clicked);
-        QAccessible::queryAccessibleInterface(panel.chipToggle)->actionInterface()->doAction(
-            QAccessibleActionInterface::toggleAction());
+        QAccessible::queryAccessibleInterface(panel.chipToggle)
+            ->actionInterface()
+            ->doAction(QAccessibleActionInterface::toggleAction());
         QCOMPARE(clicks.count(), 1);
         QVERIFY(panel.chipToggle->isChecked());
         panel.chipToggle->setEnabled(false);
-        QAccessible::queryAccessibleInterface(panel.chipToggle)->actionInterface()->doAction(
-            QAccessibleActionInterface::toggleAction());
+        QAccessible::queryAccessibleInterface(panel.chipToggle)
+            ->actionInterface()
+            ->doAction(QAccessibleActionInterface::toggleAction());
         QCOMPARE(clicks.count(), 1);
     }
 };

@@ -14,7 +14,8 @@ inline QImage grabbed(QWidget& widget) {
 }
 
 inline int distance(const QColor& a, const QColor& b) {
-    return std::max({std::abs(a.red() - b.red()), std::abs(a.green() - b.green()), std::abs(a.blue() - b.blue())});
+    return std::max(
+        {std::abs(a.red() - b.red()), std::abs(a.green() - b.green()), std::abs(a.blue() - b.blue())});
 }
 
 // `top` drawn at `opacity` over `under`.
@@ -38,7 +39,8 @@ inline QColor inkIn(const QImage& image, const QRect& area, const QColor& ground
 inline double ink(const QImage& image, const QColor& ground) {
     double sum = 0;
     for (int y = 0; y < image.height(); ++y)
-        for (int x = 0; x < image.width(); ++x) sum += distance(image.pixelColor(x, y), ground);
+        for (int x = 0; x < image.width(); ++x)
+            sum += distance(image.pixelColor(x, y), ground);
     return sum;
 }
 

@@ -38,8 +38,8 @@ void move(QWidget& w, int x) {
 }
 
 // QCOMPARE forgives the last bits of a double; a written value must be the very number.
-#define COMPARE_EXACTLY(actual, expected)                                                                   \
-    QVERIFY2((actual) == (expected), qPrintable(QString::number(actual, 'g', 17) + QStringLiteral(" != ") + \
+#define COMPARE_EXACTLY(actual, expected)                                                                    \
+    QVERIFY2((actual) == (expected), qPrintable(QString::number(actual, 'g', 17) + QStringLiteral(" != ") +  \
                                                 QString::number(expected, 'g', 17)))
 
 } // namespace
@@ -72,7 +72,8 @@ class SliderTest : public QObject {
         QTest::newRow("past the leading end pins the lower bound") << 112 << 0.2 << 4.0 << 0.1 << -40 << 0.2;
         QTest::newRow("past the trailing end pins the upper bound") << 112 << 0.2 << 4.0 << 0.1 << 500 << 4.0;
         QTest::newRow("a half rounds away from zero") << 112 << 0.25 << 4.0 << 0.1 << 6 << 0.3;
-        QTest::newRow("an upper bound that is not a multiple stays reachable") << 112 << 0.0 << 0.95 << 0.1 << 106 << 0.95;
+        QTest::newRow("an upper bound that is not a multiple stays reachable")
+            << 112 << 0.0 << 0.95 << 0.1 << 106 << 0.95;
         QTest::newRow("narrower than the knob: one pixel, the far end") << 8 << 0.0 << 1.0 << 0.0 << 7 << 1.0;
         QTest::newRow("narrower than the knob: the near end") << 8 << 0.0 << 1.0 << 0.0 << 3 << 0.0;
     }
@@ -103,7 +104,8 @@ class SliderTest : public QObject {
         QTest::newRow("above the range: at the trailing end, spoken as it is") << 9.0 << 106.0 << "9.0";
         QTest::newRow("below the range") << -3.0 << 6.0 << "-3.0";
         QTest::newRow("not a number: at the leading end") << notANumber << 6.0 << "0.0";
-        QTest::newRow("infinite: at the leading end") << std::numeric_limits<double>::infinity() << 6.0 << "0.0";
+        QTest::newRow("infinite: at the leading end")
+            << std::numeric_limits<double>::infinity() << 6.0 << "0.0";
     }
 
     void theKnobShowsTheValueClampedWithoutWritingIt() {
@@ -137,12 +139,18 @@ class SliderTest : public QObject {
         QTest::addColumn<QString>("spoken");
         QTest::newRow("tenths up") << 0.2 << 4.0 << 0.1 << 0.6 << int(Qt::Key_Up) << 0.1 << 0.7 << "0.7";
         QTest::newRow("tenths down") << 0.2 << 4.0 << 0.1 << 1.5 << int(Qt::Key_Down) << 0.1 << 1.4 << "1.4";
-        QTest::newRow("whole steps speak no decimals") << 0.0 << 100.0 << 1.0 << 40.0 << int(Qt::Key_Up) << 1.0 << 41.0 << "41";
-        QTest::newRow("no step: a twentieth of the range, one decimal") << 0.0 << 10.0 << 0.0 << 3.0 << int(Qt::Key_Up) << 0.5 << 3.5 << "3.5";
-        QTest::newRow("no step on equal bounds stays put") << 2.0 << 2.0 << 0.0 << 2.0 << int(Qt::Key_Up) << 0.0 << 2.0 << "2.0";
-        QTest::newRow("at the upper bound, up stays there") << 0.2 << 4.0 << 0.1 << 4.0 << int(Qt::Key_Up) << 0.1 << 4.0 << "4.0";
-        QTest::newRow("from outside the range, into it") << 0.0 << 1.0 << 0.1 << 9.0 << int(Qt::Key_Down) << 0.1 << 1.0 << "1.0";
-        QTest::newRow("from not a number, up from the lower end") << 0.2 << 4.0 << 0.1 << notANumber << int(Qt::Key_Up) << 0.1 << 0.3 << "0.3";
+        QTest::newRow("whole steps speak no decimals")
+            << 0.0 << 100.0 << 1.0 << 40.0 << int(Qt::Key_Up) << 1.0 << 41.0 << "41";
+        QTest::newRow("no step: a twentieth of the range, one decimal")
+            << 0.0 << 10.0 << 0.0 << 3.0 << int(Qt::Key_Up) << 0.5 << 3.5 << "3.5";
+        QTest::newRow("no step on equal bounds stays put")
+            << 2.0 << 2.0 << 0.0 << 2.0 << int(Qt::Key_Up) << 0.0 << 2.0 << "2.0";
+        QTest::newRow("at the upper bound, up stays there")
+            << 0.2 << 4.0 << 0.1 << 4.0 << int(Qt::Key_Up) << 0.1 << 4.0 << "4.0";
+        QTest::newRow("from outside the range, into it")
+            << 0.0 << 1.0 << 0.1 << 9.0 << int(Qt::Key_Down) << 0.1 << 1.0 << "1.0";
+        QTest::newRow("from not a number, up from the lower end")
+            << 0.2 << 4.0 << 0.1 << notANumber << int(Qt::Key_Up) << 0.1 << 0.3 << "0.3";
     }
 
     void anAdjustmentMovesByTheStep() {
@@ -164,8 +172,9 @@ class SliderTest : public QObject {
         QCOMPARE(accessible(slider)->text(QAccessible::Value), spoken);
         // A screen reader's increase does what Up does, and Left and Right stay the window's.
         slider.setValue(from);
-        accessible(slider)->actionInterface()->doAction(key == Qt::Key_Up ? QAccessibleActionInterface::increaseAction()
-                                                                         : QAccessibleActionInterface::decreaseAction());
+        accessible(slider)->actionInterface()->doAction(key == Qt::Key_Up
+                                                            ? QAccessibleActionInterface::increaseAction()
+                                                            : QAccessibleActionInterface::decreaseAction());
         COMPARE_EXACTLY(slider.value(), written);
         QTest::keyClick(&slider, Qt::Key_Left);
         QTest::keyClick(&slider, Qt::Key_Right);

@@ -23,8 +23,9 @@ QStringList namesInSources() {
     const QRegularExpression call(QStringLiteral(
         R"re((?:IconButton|ToolbarIcon|panelToggle|InspectorNote|Symbols::draw\([^,]*,[^,]*,)\s*\(?\s*"([a-z0-9.]+)")re"));
     QStringList found;
-    QDirIterator files(QStringLiteral(VELMORA_SOURCE_DIR "/app"), {QStringLiteral("*.cpp"), QStringLiteral("*.h")},
-                       QDir::Files, QDirIterator::Subdirectories);
+    QDirIterator files(QStringLiteral(VELMORA_SOURCE_DIR "/app"),
+                       {QStringLiteral("*.cpp"), QStringLiteral("*.h")}, QDir::Files,
+                       QDirIterator::Subdirectories);
     while (files.hasNext()) {
         const QString path = files.next();
         // The gallery draws an unknown name on purpose.
@@ -32,7 +33,8 @@ QStringList namesInSources() {
         QFile file(path);
         if (!file.open(QIODevice::ReadOnly)) continue;
         const QString text = QString::fromUtf8(file.readAll());
-        for (auto match = call.globalMatch(text); match.hasNext();) found << match.next().captured(1);
+        for (auto match = call.globalMatch(text); match.hasNext();)
+            found << match.next().captured(1);
     }
     found.removeDuplicates();
     return found;
@@ -48,7 +50,8 @@ class SymbolsTest : public QObject {
         QVERIFY(Symbols::fontAvailable());
         QStringList names = namesInSources();
         QVERIFY2(names.size() >= 12, qPrintable(names.join(QLatin1Char(' ')))); // the scan itself works
-        for (const auto kind : slideengine::allTransitionKinds) names << QString::fromLatin1(symbol(kind).data());
+        for (const auto kind : slideengine::allTransitionKinds)
+            names << QString::fromLatin1(symbol(kind).data());
         names << QStringLiteral("play.fill") << QStringLiteral("pause.fill");
         const QRawFont font = QRawFont::fromFont(Symbols::font(12));
         QVERIFY(font.isValid());
@@ -70,7 +73,8 @@ class SymbolsTest : public QObject {
             painter.end();
             int count = 0;
             for (int y = 0; y < 24; ++y)
-                for (int x = 0; x < 24; ++x) count += qAlpha(image.pixel(x, y)) > 128;
+                for (int x = 0; x < 24; ++x)
+                    count += qAlpha(image.pixel(x, y)) > 128;
             return count;
         };
         QVERIFY(inked("no.such.symbol") > 20);

@@ -56,12 +56,18 @@ class WindowToolbarTest : public QObject {
         QTest::addColumn<bool>("asks");
         const QString choose = QStringLiteral("Chọn nhạc nền (Ctrl+Shift+M)");
         const QString details = QStringLiteral("Chi tiết âm thanh (Ctrl+3)");
-        QTest::newRow("audio without music: back to edit") << Workspace::audio << false << choose << true << Workspace::edit << false;
-        QTest::newRow("audio with music: back to edit") << Workspace::audio << true << details << true << Workspace::edit << false;
-        QTest::newRow("edit without music: the chooser, staying") << Workspace::edit << false << choose << false << Workspace::edit << true;
-        QTest::newRow("grid without music: the chooser, staying") << Workspace::grid << false << choose << false << Workspace::grid << true;
-        QTest::newRow("edit with music: to audio") << Workspace::edit << true << details << false << Workspace::audio << false;
-        QTest::newRow("grid with music: to audio") << Workspace::grid << true << details << false << Workspace::audio << false;
+        QTest::newRow("audio without music: back to edit")
+            << Workspace::audio << false << choose << true << Workspace::edit << false;
+        QTest::newRow("audio with music: back to edit")
+            << Workspace::audio << true << details << true << Workspace::edit << false;
+        QTest::newRow("edit without music: the chooser, staying")
+            << Workspace::edit << false << choose << false << Workspace::edit << true;
+        QTest::newRow("grid without music: the chooser, staying")
+            << Workspace::grid << false << choose << false << Workspace::grid << true;
+        QTest::newRow("edit with music: to audio")
+            << Workspace::edit << true << details << false << Workspace::audio << false;
+        QTest::newRow("grid with music: to audio")
+            << Workspace::grid << true << details << false << Workspace::audio << false;
     }
 
     void theMusicIcon() {
@@ -72,7 +78,10 @@ class WindowToolbarTest : public QObject {
         QFETCH(Workspace, after);
         QFETCH(bool, asks);
         AppModel& model = m_window->model();
-        if (music) model.setMusic(QUrl::fromLocalFile(m_window->folder.filePath(QStringLiteral("song.m4a"))).toString().toStdString());
+        if (music)
+            model.setMusic(QUrl::fromLocalFile(m_window->folder.filePath(QStringLiteral("song.m4a")))
+                               .toString()
+                               .toStdString());
         model.setWorkspace(workspace);
         ToolbarIcon* icon = m_window->window().toolbar().musicIcon();
         QCOMPARE(icon->toolTip(), help);
@@ -91,7 +100,8 @@ class WindowToolbarTest : public QObject {
         QTest::addColumn<bool>("shownAfter");
         QTest::newRow("edit, shown: hides") << Workspace::edit << true << true << false;
         QTest::newRow("edit, hidden: shows") << Workspace::edit << false << false << true;
-        QTest::newRow("grid, hidden: back to edit with it shown") << Workspace::grid << false << false << true;
+        QTest::newRow("grid, hidden: back to edit with it shown")
+            << Workspace::grid << false << false << true;
         QTest::newRow("grid, shown: back to edit, still shown") << Workspace::grid << true << false << true;
         QTest::newRow("audio, shown: back to edit, still shown") << Workspace::audio << true << false << true;
     }
