@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QLocale>
 
+#include "app/kit/Symbols.h"
 #include "app/kit/Theme.h"
 #include "app/model/ApplicationIdentity.h"
 #include "app/shell/SingleInstance.h"
@@ -34,6 +35,7 @@ int runWindowedApplication(int& argc, char** argv, const LaunchArguments& launch
 
     // Before the first widget: every widget and dialog is made dark and Vietnamese.
     Theme::applyTo(application);
+    Symbols::fontAvailable(); // one warning now when the icon font is missing
     QLocale::setDefault(QLocale(QLocale::Vietnamese, QLocale::Vietnam));
     VietnameseQtTexts texts;
     QApplication::installTranslator(&texts);
