@@ -66,6 +66,7 @@ void AppModel::finishChange() {
         if (key != m_lastPreviewKey) {
             m_lastPreviewKey = std::move(key);
             rebuildPreview();
+            emit previewKeyModified();
         }
     }
 }

@@ -375,6 +375,9 @@ class AppModel : public QObject {
     void isPlayingChanged();
     // Once per operation that changed the edit state, after it.
     void editStateModified();
+    // Once per operation that changed what the preview shows (the slides, their timing,
+    // the music's length among them), after it; views that lay out the show follow this.
+    void previewKeyModified();
 
   protected:
     // Everything one operation does between its start and its end counts as one change.

@@ -2,6 +2,7 @@
 // The preview rebuild on a fake player and the hand-stepped clock: the wait that
 // collapses a burst of edits, the guard against builds that were overtaken, the
 // poster during the swap, the playhead kept in place and the failure message.
+#include <QSignalSpy>
 #include <QTest>
 
 #include "engine/SlideEngineError.h"
@@ -17,6 +18,7 @@ namespace {
 
 enum class Overtaken { waitingForItem, failingLate, waitingForPoster, seeking, settling };
 enum class Failure { engine, other };
+enum class Operation { longerSlides, sameDuration, otherCodec, otherQuality, undoLongerSlides };
 
 // Runs the newest build through its wait, its item, its poster (when it asks for one)
 // and its settle pause.
@@ -36,12 +38,44 @@ double totalOf(const AppModel& model) {
 
 Q_DECLARE_METATYPE(Overtaken)
 Q_DECLARE_METATYPE(Failure)
+Q_DECLARE_METATYPE(Operation)
 Q_DECLARE_METATYPE(AspectRatio)
 
 class PreviewRebuildTest : public QObject {
     Q_OBJECT
 
   private slots:
+    // Views that lay out the show follow previewKeyModified: once for an operation that
+    // changed the preview, never for export choices outside it.
+    void announcesPreviewChangesOncePerOperation_data() {
+        QTest::addColumn<Operation>("operation");
+        QTest::addColumn<int>("editSignals");
+        QTest::addColumn<int>("previewSignals");
+        QTest::newRow("longer slides") << Operation::longerSlides << 1 << 1;
+        QTest::newRow("the same duration again") << Operation::sameDuration << 0 << 0;
+        QTest::newRow("another codec") << Operation::otherCodec << 1 << 0;
+        QTest::newRow("another quality") << Operation::otherQuality << 1 << 0;
+        QTest::newRow("undo of longer slides") << Operation::undoLongerSlides << 1 << 1;
+    }
+
+    void announcesPreviewChangesOncePerOperation() {
+        QFETCH(Operation, operation);
+        ModelFixture f;
+        f.addPhotos("ABC");
+        if (operation == Operation::undoLongerSlides) f.model().setSlideDuration(6.0);
+        QSignalSpy edits(&f.model(), &AppModel::editStateModified);
+        QSignalSpy previews(&f.model(), &AppModel::previewKeyModified);
+        switch (operation) {
+        case Operation::longerSlides: f.model().setSlideDuration(6.0); break;
+        case Operation::sameDuration: f.model().setSlideDuration(f.model().slideDuration()); break;
+        case Operation::otherCodec: f.model().setCodec(slideengine::VideoCodec::hevc); break;
+        case Operation::otherQuality: f.model().setExportQuality(ExportQuality::sd); break;
+        case Operation::undoLongerSlides: f.model().undo(); break;
+        }
+        QTEST(int(edits.count()), "editSignals");
+        QTEST(int(previews.count()), "previewSignals");
+    }
+
     void debouncesABurstOfEditsIntoOneBuild() {
         ModelFixture f;
         f.addPhotos("A");
