@@ -141,8 +141,10 @@ class EnginePlayerTest : public QObject {
         QSignalSpy shown(&live.player, &EnginePlayer::frameShown);
 
         live.model.togglePlay();
-        QTRY_VERIFY_WITH_TIMEOUT(live.model.isPlaying() && live.model.currentTime() > 1.5, kTimeoutMs);
-        QVERIFY(!shown.isEmpty());
+        // On a busy machine the first frame may come after the clock passed 1.5 s: the
+        // clock never waits for pictures, so wait for both.
+        QTRY_VERIFY_WITH_TIMEOUT(live.model.isPlaying() && live.model.currentTime() > 1.5 && !shown.isEmpty(),
+                                 kTimeoutMs);
         live.model.togglePlay();
         QTRY_VERIFY_WITH_TIMEOUT(!live.model.isPlaying(), kTimeoutMs);
         const double stoppedAt = live.model.currentTime();
