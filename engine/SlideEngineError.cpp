@@ -22,6 +22,11 @@ SlideEngineError SlideEngineError::cannotLoadImage(const std::string& url) {
     return {Kind::cannotLoadImage, url, "Không đọc được ảnh: " + pathText(url)};
 }
 
+SlideEngineError SlideEngineError::cannotLoadImage(const std::string& url, FailureReason reason) {
+    return {Kind::cannotLoadImage, url,
+            "Không đọc được ảnh: " + pathText(url) + " (" + std::string(reasonText(reason)) + ")"};
+}
+
 SlideEngineError SlideEngineError::renderFailed(const std::string& text) {
     return {Kind::renderFailed, text, "Lỗi render: " + text};
 }

@@ -6,6 +6,8 @@
 #include <stdexcept>
 #include <string>
 
+#include "engine/media/FailureReason.h"
+
 namespace slideengine {
 
 class SlideEngineError : public std::runtime_error {
@@ -14,6 +16,8 @@ public:
 
     // url is the photo's or music file's URL string; its local path goes into the text.
     static SlideEngineError cannotLoadImage(const std::string& url);
+    // With why, after the path: "Không đọc được ảnh: /a/b.jpg (file rỗng)".
+    static SlideEngineError cannotLoadImage(const std::string& url, FailureReason reason);
     static SlideEngineError renderFailed(const std::string& text);
     static SlideEngineError writerFailed(const std::string& text);
     static SlideEngineError noAudioTrack(const std::string& url);

@@ -14,6 +14,7 @@
 
 #include "engine/SlideEngineError.h"
 #include "engine/audio/AudioMuxer.h"
+#include "engine/audio/MusicComposer.h"
 #include "engine/render/FrameRenderer.h"
 #include "engine/render/VideoWriter.h"
 #include "engine/util/RemoveQuietly.h"
@@ -128,6 +129,9 @@ bool SlideshowRenderer::isCancelled() const {
 void SlideshowRenderer::render(const std::filesystem::path& destination,
                                const std::function<void(const RenderProgress&)>& progress) {
     if (m_project.slides.empty()) throw SlideEngineError::noImages();
+    // Music the audio step would refuse fails the export now, not after the
+    // whole video has been encoded in vain.
+    if (m_project.music) MusicComposer::usableSource(m_project.music->url);
     auto report = [&](const RenderProgress& p) {
         if (progress) progress(p);
     };

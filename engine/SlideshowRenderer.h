@@ -32,7 +32,9 @@ public:
 
     const Project& project() const { return m_project; }
 
-    // Errors: noImages for a project without slides (nothing touched); the
+    // Errors: noImages for a project without slides (nothing touched); music
+    // the audio step cannot use (noAudioTrack, MediaError) before any frame is
+    // drawn, nothing touched; the
     // frame renderer's and the video writer's errors, cancelled included; the
     // muxer's errors, cancelled included (it tests the flag between packets);
     // cancelled after the video pass or the audio step; file errors of the

@@ -1,10 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/model/ExportJob.h"
 
+#include <cstdio>
 #include <exception>
 
 #include <QMetaObject>
 
+#include "engine/FailureText.h"
 #include "engine/SlideEngineError.h"
 #include "engine/SlideshowRenderer.h"
 
@@ -50,10 +52,12 @@ bool ExportJob::start(slideengine::Project project, const std::filesystem::path&
             } catch (const SlideEngineError& failure) {
                 outcome = failure.kind() == SlideEngineError::Kind::cancelled ? Outcome::cancelled
                                                                               : Outcome::failed;
-                if (outcome == Outcome::failed) error = QString::fromStdString(failure.what());
+                if (outcome == Outcome::failed) error = QString::fromStdString(slideengine::failureText(failure));
             } catch (const std::exception& failure) {
+                // Only the log gets the text of an error the mapping has no words for.
+                std::fprintf(stderr, "[export] %s\n", failure.what());
                 outcome = Outcome::failed;
-                error = QString::fromStdString(failure.what());
+                error = QString::fromStdString(slideengine::failureText(failure));
             }
             QMetaObject::invokeMethod(
                 this,

@@ -2,9 +2,10 @@
 #include "app/model/MusicAnalysis.h"
 
 #include <exception>
-#include <stdexcept>
 
 #include "app/model/BackgroundTask.h"
+#include "engine/FailureText.h"
+#include "engine/media/MediaError.h"
 #include "engine/util/FileUrl.h"
 
 namespace velmora {
@@ -17,11 +18,12 @@ template <class T> struct Outcome {
     std::string error;
 };
 
-template <class T, class Call> Outcome<T> attempt(Call call) {
+// file: the music's path, named in the text when the error does not name its own.
+template <class T, class Call> Outcome<T> attempt(Call call, const std::string& file = {}) {
     try {
         return Outcome<T>{call(), {}};
     } catch (const std::exception& error) {
-        return Outcome<T>{std::nullopt, error.what()};
+        return Outcome<T>{std::nullopt, slideengine::failureText(error, file)};
     }
 }
 
@@ -49,11 +51,15 @@ void MusicAnalysis::start(const std::string& url, Handlers handlers) {
     runInBackground(
         this,
         [run] {
-            return attempt<double>([&] {
-                if (!slideengine::localPathFromUrl(run->url))
-                    throw std::runtime_error("Không phải file cục bộ: " + run->url);
-                return run->analyzer->duration(run->url);
-            });
+            const auto path = slideengine::localPathFromUrl(run->url);
+            return attempt<double>(
+                [&] {
+                    if (!path)
+                        throw slideengine::MediaError("not a local file URL: " + run->url,
+                                                      slideengine::FailureReason::notLocalFile, run->url);
+                    return run->analyzer->duration(run->url);
+                },
+                path ? path->string() : run->url);
         },
         [this, run](Outcome<double> length) {
             if (!isCurrent(*run)) return;

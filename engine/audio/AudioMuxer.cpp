@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "engine/audio/AudioMuxer.h"
 
+#include <cstdio>
 #include <system_error>
 #include <vector>
 
@@ -25,9 +26,7 @@ struct ReaderFailure {
 } // namespace
 
 double AudioMuxer::duration(const std::string& url) {
-    AudioDecoder decoder(media::pathFromUrl(url));
-    if (!decoder.hasAudio()) throw SlideEngineError::noAudioTrack(url);
-    return decoder.fileDuration().seconds();
+    return MusicComposer::usableSource(url).fileDuration.seconds();
 }
 
 void AudioMuxer::mux(const std::filesystem::path& video, const MusicTrack& music, const std::filesystem::path& output,
@@ -116,7 +115,9 @@ void AudioMuxer::mux(const std::filesystem::path& video, const MusicTrack& music
                 if (rc == AVERROR_EOF) {
                     videoDone = true;
                 } else if (rc < 0) {
-                    throw ReaderFailure{"av_read_frame (" + videoName + "): " + ff::errorText(rc)};
+                    std::fprintf(stderr, "[media] av_read_frame (%s): %s\n", videoName.c_str(),
+                                 ff::errorText(rc).c_str());
+                    throw ReaderFailure{MediaError({}, ff::reasonFor(rc), videoName).userText()};
                 } else if (packet->stream_index != vi) {
                     av_packet_unref(packet.get());
                     continue;
@@ -142,7 +143,7 @@ void AudioMuxer::mux(const std::filesystem::path& video, const MusicTrack& music
             try {
                 got = source.read(pcm.data(), static_cast<size_t>(frameSize));
             } catch (const MediaError& e) {
-                throw ReaderFailure{e.what()};
+                throw ReaderFailure{e.userText(composed.track.source.string())};
             }
             if (got == 0) {
                 ff::check(avcodec_send_frame(enc.get(), nullptr), "avcodec_send_frame", "aac flush");
@@ -171,7 +172,7 @@ void AudioMuxer::mux(const std::filesystem::path& video, const MusicTrack& music
     } catch (const ReaderFailure& e) {
         throw SlideEngineError::writerFailed("reader: " + e.text);
     } catch (const MediaError& e) {
-        throw SlideEngineError::writerFailed(e.what());
+        throw SlideEngineError::writerFailed(e.userText(outName));
     }
     cleanup.armed = false;
 }

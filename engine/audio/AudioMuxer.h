@@ -21,7 +21,8 @@ public:
     static constexpr int kBitRate = 256000;
 
     // The whole file's duration in seconds. noAudioTrack (with the URL) when
-    // the file has no audio; MediaError when it cannot be opened.
+    // the file has no audio or only 0.1 s or less of it, as the export would
+    // refuse it; MediaError when it cannot be opened.
     static double duration(const std::string& url);
 
     // Errors: MediaError when the video cannot be opened; writerFailed

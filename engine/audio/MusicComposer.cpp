@@ -31,20 +31,28 @@ float MusicComposer::AudioMix::gain(MediaTime at) const {
     return value;
 }
 
-MusicComposer::Result MusicComposer::addMusic(const MusicTrack& music, MediaTime duration) {
-    const std::filesystem::path path = media::pathFromUrl(music.url);
-    MediaTime sourceStart, sourceLength;
+MusicComposer::Source MusicComposer::usableSource(const std::string& url) {
+    Source source;
+    source.path = media::pathFromUrl(url);
     {
-        AudioDecoder decoder(path);
-        if (!decoder.hasAudio()) throw SlideEngineError::noAudioTrack(music.url);
-        sourceStart = decoder.start();
-        sourceLength = decoder.length();
+        AudioDecoder decoder(source.path);
+        if (!decoder.hasAudio()) throw SlideEngineError::noAudioTrack(url);
+        source.start = decoder.start();
+        source.length = decoder.length();
+        source.fileDuration = decoder.fileDuration();
     }
     // A tenth of a second or less counts as no audio.
-    if (sourceLength <= MediaTime(1, 10)) throw SlideEngineError::noAudioTrack(music.url);
+    if (source.length <= MediaTime(1, 10)) throw SlideEngineError::noAudioTrack(url);
+    return source;
+}
+
+MusicComposer::Result MusicComposer::addMusic(const MusicTrack& music, MediaTime duration) {
+    const Source source = usableSource(music.url);
+    const MediaTime sourceStart = source.start;
+    const MediaTime sourceLength = source.length;
 
     Result result;
-    result.track.source = path;
+    result.track.source = source.path;
     MediaTime cursor;
     while (cursor < duration) {
         const MediaTime piece = min(sourceLength, duration - cursor);

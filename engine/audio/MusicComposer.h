@@ -9,6 +9,7 @@
 #pragma once
 
 #include <filesystem>
+#include <string>
 #include <vector>
 
 #include "engine/media/MediaTime.h"
@@ -54,9 +55,21 @@ public:
         AudioMix audioMix;
     };
 
-    // Throws SlideEngineError::noAudioTrack (with the music URL) for a file
-    // without audio or whose audio lasts 0.1 s or less; MediaError when the
-    // file is not a local regular file of an allowed format or cannot be read.
+    // The audio of a music file, as placed from.
+    struct Source {
+        std::filesystem::path path;
+        MediaTime start;        // of the audio stream
+        MediaTime length;       // of the audio stream
+        MediaTime fileDuration; // of the whole file
+    };
+
+    // Opens the file and checks that it has music to place. Throws
+    // SlideEngineError::noAudioTrack (with the music URL) for a file without
+    // audio or whose audio lasts 0.1 s or less; MediaError when the file is not
+    // a local regular file of an allowed format or cannot be read.
+    static Source usableSource(const std::string& url);
+
+    // Errors as usableSource.
     static Result addMusic(const MusicTrack& music, MediaTime duration);
 };
 

@@ -66,7 +66,9 @@ class PcmReader {
     void openDecoder(int rate, int channels) {
         const AVCodecParameters& par = parameters();
         const AVCodec* codec = avcodec_find_decoder(par.codec_id);
-        if (!codec) ff::fail("avcodec_find_decoder", m_where, "no decoder for this audio");
+        if (!codec)
+            ff::fail("avcodec_find_decoder", m_where, "no decoder for this audio", FailureReason::unsupportedFormat,
+                     m_where);
         m_codec.reset(avcodec_alloc_context3(codec));
         if (!m_codec) ff::fail("avcodec_alloc_context3", m_where, "out of memory");
         ff::check(avcodec_parameters_to_context(m_codec.get(), &par), "avcodec_parameters_to_context",

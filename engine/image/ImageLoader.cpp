@@ -9,6 +9,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <numeric>
@@ -51,6 +52,13 @@ vips::ImagePtr openHeader(const fs::path& path) {
     vips::ImagePtr image(vips_image_new_from_file(path.c_str(), "access", VIPS_ACCESS_SEQUENTIAL, nullptr));
     if (!image) vips::clearError();
     return image;
+}
+
+// The buffer is shared by every thread: a line may hold another decode's words too.
+void logAndClearError(const fs::path& path) {
+    const char* text = vips_error_buffer();
+    if (text && *text) std::fprintf(stderr, "[image] %s: %s", path.c_str(), text);
+    vips::clearError();
 }
 
 std::optional<double> modificationDate(const fs::path& path) {
@@ -109,16 +117,18 @@ std::optional<Image8> decodeBounded(const fs::path& path, int maxPixelSize) {
         // Loaded explicitly without "thumbnail": a HEIF file's stored preview
         // would otherwise be taken whenever it is large enough.
         vips::ImagePtr full(vips_image_new_from_file(path.c_str(), "access", VIPS_ACCESS_SEQUENTIAL,
-                                                     "thumbnail", FALSE, nullptr));
+                                                     "thumbnail", FALSE, "fail_on", VIPS_FAIL_ON_TRUNCATED,
+                                                     nullptr));
         if (!full) return std::nullopt;
         result = vips_thumbnail_image(full.get(), &thumbnail, maxPixelSize, "height", maxPixelSize, "size",
                                       VIPS_SIZE_DOWN, "no_rotate", TRUE, profileOption, "srgb", nullptr);
     } else {
         // Opens the file itself so that JPEG can be decoded at 1/2, 1/4 or 1/8
-        // scale; turns the result upright by its EXIF orientation.
+        // scale; turns the result upright by its EXIF orientation. A file that
+        // ends early fails: its missing rows would be exported as grey.
         header.reset();
         result = vips_thumbnail(path.c_str(), &thumbnail, maxPixelSize, "height", maxPixelSize, "size",
-                                VIPS_SIZE_DOWN, profileOption, "srgb", nullptr);
+                                VIPS_SIZE_DOWN, "fail_on", VIPS_FAIL_ON_TRUNCATED, profileOption, "srgb", nullptr);
     }
     if (result != 0 || !thumbnail) return std::nullopt;
     std::optional<Image8> image = toImage8(vips::ImagePtr(thumbnail));
@@ -224,12 +234,23 @@ std::optional<Image8> loadDownsampled(const std::string& url, int maxPixelSize) 
         std::optional<fs::path> path = openablePath(url);
         if (!path || !vips::ensureStarted()) return std::nullopt;
         std::optional<Image8> image = decodeBounded(*path, maxPixelSize);
-        if (!image) vips::clearError();
+        if (!image) logAndClearError(*path);
         return image;
     } catch (const std::exception&) {
         vips::clearError();
         return std::nullopt;
     }
+}
+
+FailureReason unreadableReason(const std::string& url) {
+    const std::optional<fs::path> path = localPathFromUrl(url);
+    if (!path) return FailureReason::notLocalFile;
+    if (const auto reason = unreadableFileReason(*path)) return *reason;
+    if (!vips::ensureStarted()) return FailureReason::unknown;
+    // Only the first bytes are read to name a loader.
+    const bool known = vips_foreign_find_load(path->c_str()) != nullptr;
+    vips::clearError();
+    return known ? FailureReason::damaged : FailureReason::unsupportedFormat;
 }
 
 } // namespace slideengine::ImageLoader

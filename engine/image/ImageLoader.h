@@ -8,6 +8,7 @@
 #pragma once
 
 #include "engine/image/ImageInfo.h"
+#include "engine/media/FailureReason.h"
 #include "engine/render/core/Image.h"
 
 #include <optional>
@@ -43,7 +44,13 @@ std::vector<ImageInfo> sorted(std::vector<ImageInfo> infos, ImageOrder order);
 // upright, converted to sRGB from an embedded ICC profile, and reduced so that
 // its longer side is at most maxPixelSize (never enlarged). JPEG is decoded at a
 // reduced scale when that suffices. Nothing when the file cannot be decoded or
-// maxPixelSize < 1. Never throws.
+// maxPixelSize < 1, also when the file ends before its last row. Never throws.
+// libvips' own text of a failure goes to the log on stderr.
 std::optional<Image8> loadDownsampled(const std::string& url, int maxPixelSize);
+
+// Why a photo that failed to load cannot be read: missing, a folder, not a
+// regular file, unreadable, empty, of a format no loader knows, else damaged.
+// Never throws.
+FailureReason unreadableReason(const std::string& url);
 
 } // namespace slideengine::ImageLoader

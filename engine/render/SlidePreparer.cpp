@@ -87,7 +87,7 @@ LayoutMode SlidePreparer::resolvedLayout(LayoutMode requested, int imageWidth, i
 std::shared_ptr<const PreparedSlide> SlidePreparer::prepare(const Slide& slide) const {
     std::optional<Image8> photo = ImageLoader::loadDownsampled(slide.imageURL, maxPixelSize());
     if (!photo || photo->empty()) {
-        throw SlideEngineError::cannotLoadImage(slide.imageURL);
+        throw SlideEngineError::cannotLoadImage(slide.imageURL, ImageLoader::unreadableReason(slide.imageURL));
     }
     const Size image{double(photo->width), double(photo->height)};
     const Size frame{double(m_settings.width), double(m_settings.height)};

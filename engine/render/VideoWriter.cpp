@@ -210,7 +210,7 @@ void VideoWriter::write(const std::filesystem::path& path, const std::function<b
     try {
         encoder = std::make_unique<VideoEncoder>(path, vs);
     } catch (const MediaError& e) {
-        throw SlideEngineError::writerFailed(e.what());
+        throw SlideEngineError::writerFailed(e.userText(path.string()));
     }
 
     {
@@ -227,7 +227,7 @@ void VideoWriter::write(const std::filesystem::path& path, const std::function<b
             try {
                 encoder->encode(slot->frame.get(), i);
             } catch (const MediaError& e) {
-                throw SlideEngineError::writerFailed("append frame " + std::to_string(i) + ": " + e.what());
+                throw SlideEngineError::writerFailed(e.userText(path.string()));
             }
             pipeline.release(slot);
             const auto now = Clock::now();
@@ -242,7 +242,7 @@ void VideoWriter::write(const std::filesystem::path& path, const std::function<b
     try {
         encoder->finish();
     } catch (const MediaError& e) {
-        throw SlideEngineError::writerFailed(std::string("finishWriting: ") + e.what());
+        throw SlideEngineError::writerFailed(e.userText(path.string()));
     }
     cleanup.armed = false;
 }

@@ -24,7 +24,8 @@ AudioDecoder::AudioDecoder(const std::filesystem::path& path) : m_path(path) {
         m_length = m_fileDuration;
 
     const AVCodec* codec = avcodec_find_decoder(st->codecpar->codec_id);
-    if (!codec) ff::fail("avcodec_find_decoder", where, "no decoder for this audio");
+    if (!codec)
+        ff::fail("avcodec_find_decoder", where, "no decoder for this audio", FailureReason::unsupportedFormat, where);
     m_codec.reset(avcodec_alloc_context3(codec));
     if (!m_codec) ff::fail("avcodec_alloc_context3", where, ff::errorText(AVERROR(ENOMEM)));
     ff::check(avcodec_parameters_to_context(m_codec.get(), st->codecpar), "avcodec_parameters_to_context", where);

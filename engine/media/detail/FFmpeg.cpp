@@ -49,7 +49,18 @@ std::string errorText(int code) {
     return buf;
 }
 
-void fail(std::string_view operation, std::string_view context, std::string_view text) {
+FailureReason reasonFor(int code) {
+    if (code == AVERROR_INVALIDDATA || code == AVERROR_EOF) return FailureReason::damaged;
+    if (code == AVERROR_DECODER_NOT_FOUND || code == AVERROR_DEMUXER_NOT_FOUND ||
+        code == AVERROR_PATCHWELCOME)
+        return FailureReason::unsupportedFormat;
+    // AVERROR(e) is -e for the system's error numbers; the library's own codes are tags far below.
+    if (code < 0 && code > -4096) return reasonFromErrno(-code);
+    return FailureReason::unknown;
+}
+
+void fail(std::string_view operation, std::string_view context, std::string_view text, FailureReason reason,
+          std::string file) {
     std::string message(operation);
     if (!context.empty()) message += " (" + std::string(context) + ")";
     message += ": ";
@@ -58,11 +69,12 @@ void fail(std::string_view operation, std::string_view context, std::string_view
         message += " [" + t_lastError + "]";
         t_lastError.clear();
     }
-    throw MediaError(message);
+    std::fprintf(stderr, "[media] %s\n", message.c_str());
+    throw MediaError(message, reason, std::move(file));
 }
 
 int check(int code, std::string_view operation, std::string_view context) {
-    if (code < 0) fail(operation, context, errorText(code));
+    if (code < 0) fail(operation, context, errorText(code), reasonFor(code));
     return code;
 }
 

@@ -89,9 +89,15 @@ private:
 void installLogBridge();
 
 std::string errorText(int code);
-// Throws MediaError("<operation> (<context>): <library text>") when code < 0.
+// What the user is told for a library error code.
+FailureReason reasonFor(int code);
+// Throws MediaError("<operation> (<context>): <library text>") when code < 0,
+// with the code's reason.
 int check(int code, std::string_view operation, std::string_view context = {});
-[[noreturn]] void fail(std::string_view operation, std::string_view context, std::string_view text);
+// Throws MediaError; its technical text also goes to the log on stderr, the
+// only place the libraries' words are ever shown.
+[[noreturn]] void fail(std::string_view operation, std::string_view context, std::string_view text,
+                       FailureReason reason = FailureReason::unknown, std::string file = {});
 
 FramePtr allocFrame();
 PacketPtr allocPacket();

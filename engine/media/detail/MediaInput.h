@@ -16,9 +16,10 @@ namespace slideengine::media {
 // The local path of a document URL; throws MediaError for anything but a local file:// URL.
 std::filesystem::path pathFromUrl(const std::string& url);
 
-// Opens and probes a local regular file; throws MediaError (with the path and
-// the library's text) when the file is not one, cannot be read or is of a
-// refused format.
+// Opens and probes a local regular file; throws MediaError (with the path, the
+// reason and the library's text) when the file is missing, a folder, not a
+// regular file, unreadable, empty, not media at all, of a refused format or
+// damaged.
 ff::InputPtr openInput(const std::filesystem::path& path);
 
 // The first stream of a type, or -1.

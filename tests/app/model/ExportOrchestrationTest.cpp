@@ -153,7 +153,8 @@ class ExportOrchestrationTest : public QObject {
         QTRY_VERIFY_WITH_TIMEOUT(finished.has_value(), 120'000);
         QCOMPARE(*finished, false);
         QVERIFY(f.model().statusMessage());
-        QCOMPARE(*f.model().statusMessage(), QStringLiteral("Lỗi xuất video: Không đọc được ảnh: /photos/missing.jpg"));
+        QCOMPARE(*f.model().statusMessage(),
+                 QStringLiteral("Lỗi xuất video: Không đọc được ảnh: /photos/missing.jpg (không tìm thấy file)"));
     }
 
     void refusesWithoutSlidesOrWhileExporting() {

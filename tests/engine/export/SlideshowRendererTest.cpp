@@ -7,7 +7,9 @@
 
 #include <chrono>
 #include <future>
+#include <optional>
 #include <thread>
+#include <vector>
 
 #include "engine/SlideEngineError.h"
 #include "engine/util/FileUrl.h"
@@ -185,6 +187,56 @@ TEST(SlideshowRenderer, ACancelDuringTheAudioStepEndsItAtOnce) {
     EXPECT_LT(endedAt - cancelledAt, std::chrono::milliseconds(100));
     EXPECT_EQ(velmora::test::readFile(out), old);
     f.expectNoWorkFiles();
+}
+
+// Music the audio step would refuse fails the export before a single frame is
+// drawn: no report at all, no work file, the destination as it was.
+TEST(SlideshowRenderer, UnusableMusicFailsBeforeTheVideoPass) {
+    struct Case {
+        const char* name;
+        std::optional<double> seconds; // a tone of this length; none: a video without sound
+        bool existing;                 // a file is at the destination already
+    };
+    const std::vector<Case> cases = {
+        {"0.05 s, no file yet", 0.05, false},
+        {"0.05 s over an old video", 0.05, true},
+        {"0.1 s, no file yet", 0.1, false},
+        {"0.1 s over an old video", 0.1, true},
+        {"a video without sound", std::nullopt, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Folders f;
+        ExportProject spec;
+        spec.musicSeconds = 1.0;
+        Project project = velmora::test::makeExportProject(spec);
+        const auto music = f.destination / (c.seconds ? "short.wav" : "silent.mp4");
+        if (c.seconds)
+            velmora::test::writeWav(music, 44100, 1,
+                                    std::vector<float>(static_cast<std::size_t>(*c.seconds * 44100), 0.25f));
+        else
+            velmora::test::writeTestVideo(music, 0.5);
+        project.music->url = fileUrlFromPath(music);
+        const auto out = f.destination / "show.mp4";
+        const std::string old = "the previous export, kept as it was";
+        if (c.existing) velmora::test::writeFile(out, old);
+
+        int reports = 0;
+        try {
+            SlideshowRenderer(project).render(out, [&](const RenderProgress&) { ++reports; });
+            ADD_FAILURE() << "exported";
+        } catch (const SlideEngineError& e) {
+            EXPECT_EQ(e.kind(), SlideEngineError::Kind::noAudioTrack);
+            EXPECT_EQ(e.description(), "File nhạc không có audio track: " + music.string());
+        }
+        EXPECT_EQ(reports, 0);
+        if (c.existing)
+            EXPECT_EQ(velmora::test::readFile(out), old);
+        else
+            EXPECT_FALSE(std::filesystem::exists(out));
+        EXPECT_TRUE(std::filesystem::is_empty(f.temp.path()));
+        f.expectNoWorkFiles();
+    }
 }
 
 TEST(SlideshowRenderer, ReplacesAnExistingDestination) {

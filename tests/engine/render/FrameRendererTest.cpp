@@ -87,7 +87,7 @@ struct SixSlides {
 
 TEST(FrameRendererTest, AnUnreadablePhotoFailsExactlyTheFramesThatShowIt) {
     SixSlides six;
-    const std::string failure = "Không đọc được ảnh: " + six.missing.string();
+    const std::string failure = "Không đọc được ảnh: " + six.missing.string() + " (không tìm thấy file)";
     for (std::int64_t lookahead : {2, 0}) {
         FrameRenderer renderer(six.project, testPool());
         renderer.setLookahead(lookahead);
@@ -102,7 +102,7 @@ TEST(FrameRendererTest, AnUnreadablePhotoFailsExactlyTheFramesThatShowIt) {
 
 TEST(FrameRendererTest, AFailureIsRememberedUntilTheSlideLeavesTheWindow) {
     SixSlides six;
-    const std::string failure = "Không đọc được ảnh: " + six.missing.string();
+    const std::string failure = "Không đọc được ảnh: " + six.missing.string() + " (không tìm thấy file)";
     FrameRenderer renderer(six.project, testPool());
     ASSERT_EQ(SixSlides::outcome(renderer, 0.5), ""); // prepares slide 2 ahead: it fails
     ASSERT_EQ(SixSlides::outcome(renderer, 2.75), failure);

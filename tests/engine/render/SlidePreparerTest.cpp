@@ -7,11 +7,15 @@
 #include "engine/render/core/ThreadPool.h"
 #include "engine/util/FileUrl.h"
 #include "render/RenderTestSupport.h"
+#include "tests/support/DamagedFiles.h"
 #include "tests/support/TempDir.h"
+#include "tests/support/TestAssets.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
+#include <optional>
 
 namespace slideengine {
 namespace {
@@ -140,20 +144,44 @@ TEST(SlidePreparerTest, BackdropShowsTheCentreOfThePhotoWhereItBelongs) {
     }
 }
 
-TEST(SlidePreparerTest, AnUnreadablePhotoFailsWithItsPath) {
+TEST(SlidePreparerTest, AnUnreadablePhotoFailsWithItsPathAndWhy) {
+    namespace fs = std::filesystem;
     velmora::test::TempDir dir;
-    velmora::test::writeFile(dir / "notes.jpg", "not a photo");
+    const auto& photos = velmora::test::testPhotos().paths;
+    struct Case {
+        const char* name;
+        std::function<void(const fs::path&)> make; // nothing: the file does not exist
+        FailureReason reason;
+        bool denyReading = false;
+    };
+    const std::vector<Case> cases = {
+        {"missing.png", nullptr, FailureReason::notFound},
+        {"album.jpg", [](const fs::path& p) { fs::create_directories(p); }, FailureReason::isFolder},
+        {"empty.jpg", [](const fs::path& p) { velmora::test::writeFile(p, ""); }, FailureReason::emptyFile},
+        {"notes.jpg", [](const fs::path& p) { velmora::test::writeFile(p, "not a photo"); },
+         FailureReason::unsupportedFormat},
+        {"table.jpg", [&](const fs::path& p) { velmora::test::writeBrokenTableJpeg(photos[0], p); },
+         FailureReason::damaged},
+        {"half.png", [&](const fs::path& p) { velmora::test::writeTruncatedCopy(photos[4], p); },
+         FailureReason::damaged},
+        {"private.jpg", [&](const fs::path& p) { fs::copy_file(photos[0], p); }, FailureReason::noReadPermission,
+         true},
+    };
     ThreadPool pool(2);
     const SlidePreparer preparer(pool, settings640());
-    for (const char* name : {"missing.png", "notes.jpg"}) {
-        const std::filesystem::path path = dir / name;
-        const std::string url = fileUrlFromPath(path);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path path = dir / c.name;
+        if (c.make) c.make(path);
+        std::optional<velmora::test::ReadDenied> denied;
+        if (c.denyReading) denied.emplace(path);
         try {
-            preparer.prepare(makeSlide(url, 3));
-            ADD_FAILURE() << name << " must not prepare";
+            preparer.prepare(makeSlide(fileUrlFromPath(path), 3));
+            ADD_FAILURE() << "must not prepare";
         } catch (const SlideEngineError& error) {
-            EXPECT_EQ(error.kind(), SlideEngineError::Kind::cannotLoadImage) << name;
-            EXPECT_EQ(error.description(), "Không đọc được ảnh: " + path.string()) << name;
+            EXPECT_EQ(error.kind(), SlideEngineError::Kind::cannotLoadImage);
+            EXPECT_EQ(error.description(),
+                      "Không đọc được ảnh: " + path.string() + " (" + std::string(reasonText(c.reason)) + ")");
         }
     }
 }
