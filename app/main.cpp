@@ -2,6 +2,8 @@
 // Velmora's entry: the window, or the unattended export. The latter builds the
 // services and the one model, applies the command line and runs the event loop;
 // the model writes its autosave on the way out.
+#include <unistd.h>
+
 #include <cstdio>
 #include <cstdlib>
 
@@ -12,6 +14,7 @@
 #include "app/model/Clock.h"
 #include "app/model/HeadlessDesktop.h"
 #include "app/model/TimerScheduler.h"
+#include "app/shell/CommandLineProgress.h"
 #include "app/shell/Launch.h"
 #include "app/shell/LaunchArguments.h"
 #include "app/shell/NoPreviewPlayer.h"
@@ -38,6 +41,8 @@ int main(int argc, char** argv) {
     NoPreviewPlayer player;
     AppModel model(ModelEnvironment{desktop, clock, scheduler, player});
 
+    // Bound before the arguments apply: an export may start in that same turn.
+    const CommandLineProgress progress(model, stderr, isatty(STDERR_FILENO) == 1);
     applyLaunchArguments(model, launch);
     return application.exec();
 }
