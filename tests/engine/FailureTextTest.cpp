@@ -111,8 +111,8 @@ TEST(FailureText, OtherFailuresGetAReasonOfTheirOwn) {
          sample + " (ổ đĩa đã đầy)"},
         {"library code of damaged data", [] { ff::check(AVERROR_INVALIDDATA, "av_read_frame", "x.mp4"); },
          sample + " (file bị hỏng hoặc không đầy đủ)"},
-        {"media error with its file",
-         [] { throw MediaError("x", FailureReason::damaged, "/music/a.mp3"); }, "/music/a.mp3 (file bị hỏng hoặc không đầy đủ)"},
+        {"media error with its file", [] { throw MediaError("x", FailureReason::damaged, "/music/a.mp3"); },
+         "/music/a.mp3 (file bị hỏng hoặc không đầy đủ)"},
         {"file error names the file written",
          [] {
              throw fs::filesystem_error("rename", fs::path("/tmp/w.mp4"), fs::path("/videos/.velmora-1.mp4"),

@@ -12,9 +12,13 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <unistd.h>
+
 #include <filesystem>
 
 #include "engine/model/Preset.h"
+#include "tests/support/DamagedFiles.h"
+#include "tests/support/TempDir.h"
 #include "tests/support/TestAssets.h"
 
 namespace {
@@ -35,7 +39,8 @@ class UnattendedExportTest : public QObject {
 
     // A fresh data folder and temporary folder per run, so nothing the program
     // writes can hide among other files.
-    Run velmora(const QStringList& arguments) {
+    // wrapper: a program (and its arguments) that runs velmora, such as setpriv.
+    Run velmora(const QStringList& arguments, const QStringList& wrapper = {}) {
         QDir().mkpath(path("home"));
         QDir().mkpath(path("data"));
         QDir(path("tmp")).removeRecursively();
@@ -52,7 +57,11 @@ class UnattendedExportTest : public QObject {
         process.setProcessChannelMode(QProcess::MergedChannels);
         QElapsedTimer timer;
         timer.start();
-        process.start(QStringLiteral(VELMORA_BINARY), arguments);
+        if (wrapper.isEmpty()) {
+            process.start(QStringLiteral(VELMORA_BINARY), arguments);
+        } else {
+            process.start(wrapper.first(), wrapper.mid(1) + QStringList{QStringLiteral(VELMORA_BINARY)} + arguments);
+        }
         if (!process.waitForFinished(540'000)) {
             process.kill();
             process.waitForFinished();
@@ -88,6 +97,13 @@ class UnattendedExportTest : public QObject {
         return folder;
     }
 
+    static QStringList progressLines(const QString& output) {
+        QStringList lines;
+        for (const QString& line : output.split(QLatin1Char('\n')))
+            if (line.startsWith(QStringLiteral("Đang ")) || line == QStringLiteral("Xong")) lines << line;
+        return lines;
+    }
+
     static void verifyFailReport(const QString& log) {
         QVERIFY2(QRegularExpression(QStringLiteral("^FAIL [^\\n]*\\d+\\.\\ds \\d+ slides\\n$"))
                      .match(log)
@@ -109,6 +125,13 @@ class UnattendedExportTest : public QObject {
         const QString log = readText(out + ".log");
         QVERIFY2(QRegularExpression(QStringLiteral("^OK \\d+\\.\\ds 12 slides\\n$")).match(log).hasMatch(),
                  qPrintable(log));
+
+        // Standard error is a pipe here: a few plain progress lines, never rewritten.
+        const QStringList progress = progressLines(run.output);
+        QVERIFY2(progress.size() >= 2 && progress.size() <= 11, qPrintable(run.output));
+        QCOMPARE(progress.last(), QStringLiteral("Xong"));
+        QVERIFY(progress.contains(QStringLiteral("Đang ghép nhạc…")));
+        QVERIFY(!run.output.contains(QLatin1Char('\r')));
 
         const QJsonObject info = probe(out);
         const QJsonArray streams = info["streams"].toArray();
@@ -227,6 +250,181 @@ class UnattendedExportTest : public QObject {
                  QStringLiteral("FAIL ") + reason + QStringLiteral(" 0.0s 0 slides\n"));
         QVERIFY2(run.milliseconds < 1000, qPrintable(QString::number(run.milliseconds)));
         QVERIFY(!QFile::exists(out));
+    }
+
+    // Each kind of file a person may hand the program that it cannot use: the
+    // report names it with the fixed prefix, the path and a Vietnamese reason,
+    // and nothing of the libraries' own words; those went to standard error.
+    void unusableFilesAreNamedInVietnamese_data() {
+        QTest::addColumn<QString>("scenario");
+        QTest::addColumn<bool>("existingOutput");
+        for (const char* s : {"missing music", "music without permission", "music is a folder", "empty music",
+                              "text named .mp3", "HLS playlist", "playlist named .mp3", "video without audio",
+                              "photo with a broken table", "truncated photo", "full disk"})
+            QTest::newRow(s) << QString::fromLatin1(s) << false;
+        QTest::newRow("0.05 s of music") << QStringLiteral("0.05 s of music") << false;
+        QTest::newRow("0.05 s of music, old video kept") << QStringLiteral("0.05 s of music") << true;
+        QTest::newRow("0.1 s of music") << QStringLiteral("0.1 s of music") << false;
+        QTest::newRow("0.1 s of music, old video kept") << QStringLiteral("0.1 s of music") << true;
+    }
+
+    void unusableFilesAreNamedInVietnamese() {
+        QFETCH(QString, scenario);
+        QFETCH(bool, existingOutput);
+        namespace fs = std::filesystem;
+        const QString work = path(QStringLiteral("unusable"));
+        QDir(work).removeRecursively();
+        QDir().mkpath(work + "/photos");
+        const auto photos = velmora::test::testPhotos().paths;
+        const fs::path folder = (work + "/photos").toStdString();
+        const auto file = [&](const char* name) { return work + "/" + name; };
+        const auto write = [](const QString& at, const std::string& bytes) {
+            velmora::test::writeFile(at.toStdString(), bytes);
+        };
+        QString music;
+        QString shown; // the file the message names
+        QString reason;
+        QStringList wrapper;
+        if (scenario.contains(QStringLiteral("photo"))) {
+            shown = QString::fromStdString((folder / (scenario.contains("table") ? "a.jpg" : "a.png")).string());
+            if (scenario.contains("table"))
+                velmora::test::writeBrokenTableJpeg(photos[0], shown.toStdString());
+            else
+                velmora::test::writeTruncatedCopy(photos[4], shown.toStdString());
+            reason = QStringLiteral("file bị hỏng hoặc không đầy đủ");
+        } else {
+            fs::copy_file(photos[0], folder / "a.jpg");
+        }
+        if (scenario == "missing music") {
+            music = file("gone.mp3");
+            reason = QStringLiteral("không tìm thấy file");
+        }
+        if (scenario == "music is a folder") {
+            music = file("album.mp3");
+            QDir().mkpath(music);
+            reason = QStringLiteral("đây là thư mục, không phải file");
+        }
+        if (scenario == "empty music") {
+            music = file("empty.mp3");
+            write(music, "");
+            reason = QStringLiteral("file rỗng");
+        }
+        if (scenario == "text named .mp3") {
+            music = file("notes.mp3");
+            write(music, "not music\n");
+            reason = QStringLiteral("không phải file âm thanh");
+        }
+        if (scenario == "HLS playlist" || scenario == "playlist named .mp3") {
+            music = file(scenario == "HLS playlist" ? "list.m3u8" : "song.mp3");
+            write(music, velmora::test::hlsPlaylist());
+            reason = QStringLiteral("định dạng không được hỗ trợ");
+        }
+        if (scenario == "music without permission") {
+            music = file("private.wav");
+            fs::copy_file(velmora::test::testMusic(2.0), music.toStdString());
+            fs::permissions(music.toStdString(), fs::perms::none);
+            reason = QStringLiteral("không có quyền đọc file");
+            if (geteuid() == 0) {
+                // Root reads anything: the program runs as nobody, in folders nobody may use.
+                wrapper = {"setpriv", "--reuid=65534", "--regid=65534", "--clear-groups"};
+                for (const QString& d : {m_root.path(), path("home"), path("data"), path("tmp"), work})
+                    QFile::setPermissions(d, QFileDevice::Permissions(0x7777));
+            }
+        }
+        if (scenario == "video without audio") {
+            music = file("clip.mp4");
+            QProcess ffmpeg;
+            ffmpeg.start(QStringLiteral("ffmpeg"), {"-v", "error", "-f", "lavfi", "-i", "testsrc=size=64x48:rate=10",
+                                                    "-t", "0.5", music});
+            QVERIFY(ffmpeg.waitForFinished(60'000) && ffmpeg.exitCode() == 0);
+        }
+        if (scenario.endsWith(QStringLiteral("s of music")))
+            music = QString::fromStdString(
+                velmora::test::testMusic(scenario.startsWith(QStringLiteral("0.05")) ? 0.05 : 0.1).string());
+        if (scenario == "full disk")
+            wrapper = {"unshare", "-rm", "sh", "-c",
+                       "mount -t tmpfs -o size=64k velmora-full \"$TMPDIR\" && exec \"$0\" \"$@\""};
+
+        const QString out = file("show.mp4");
+        const QByteArray old("the previous video, kept byte for byte");
+        if (existingOutput) write(out, old.toStdString());
+        QStringList arguments{"--folder", work + "/photos"};
+        if (!music.isEmpty()) arguments << "--music" << music;
+        arguments << "--auto-export" << out;
+        const Run run = velmora(arguments, wrapper);
+        if (scenario == "full disk" && !QFile::exists(out + ".log"))
+            QSKIP(qPrintable("no small file system can be made here: " + run.output));
+        QCOMPARE(run.exitCode, 1);
+
+        QString message;
+        if (!reason.isEmpty() && !music.isEmpty())
+            message = QStringLiteral("Không đọc được file nhạc: ") + music + " (" + reason + ")";
+        if (scenario == "video without audio" || scenario.endsWith(QStringLiteral("s of music")))
+            message = QStringLiteral("Không đọc được file nhạc: File nhạc không có audio track: ") + music;
+        if (!shown.isEmpty())
+            message = QStringLiteral("Lỗi xuất video: Không đọc được ảnh: ") + shown + " (" + reason + ")";
+        const QString log = readText(out + ".log");
+        if (scenario == "full disk") {
+            const QString pattern =
+                QStringLiteral("^FAIL Lỗi xuất video: Lỗi ghi video: ") + QRegularExpression::escape(path("tmp")) +
+                QStringLiteral("/velmora-[0-9A-F-]{36}\\.mp4 \\(ổ đĩa đã đầy\\) \\d+\\.\\ds 1 slides\\n$");
+            QVERIFY2(QRegularExpression(pattern).match(log).hasMatch(), qPrintable(log));
+        } else {
+            const auto figures = QRegularExpression(QStringLiteral("^FAIL (.*) (\\d+\\.\\d)s 1 slides\\n$")).match(log);
+            QVERIFY2(figures.hasMatch(), qPrintable(log));
+            QCOMPARE(figures.captured(1), message);
+            // Refused before any frame is drawn.
+            if (scenario.endsWith(QStringLiteral("s of music")))
+                QVERIFY2(figures.captured(2).toDouble() < 1.0, qPrintable(log));
+        }
+        QVERIFY2(!log.contains(QStringLiteral("0x")) && !log.contains(QLatin1Char('[')), qPrintable(log));
+        // The details went to standard error.
+        if (scenario.contains(QStringLiteral("playlist")))
+            QVERIFY2(run.output.contains(QStringLiteral("whitelist")), qPrintable(run.output));
+        if (existingOutput) {
+            QFile kept(out);
+            QVERIFY(kept.open(QIODevice::ReadOnly));
+            QCOMPARE(kept.readAll(), old);
+        } else {
+            QVERIFY(!QFile::exists(out));
+        }
+        QFile::setPermissions(m_root.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    }
+
+    // On a terminal the one progress line is rewritten in place, its percentage
+    // rising, with a time left.
+    void progressOnATerminal() {
+        const QString folder = path("terminal");
+        QDir().mkpath(folder);
+        QFile::copy(QString::fromStdString(velmora::test::testPhotos().paths[0].string()), folder + "/a.jpg");
+        const QString out = path("terminal.mp4");
+        // script gives the program a pseudo-terminal and copies what it shows to its standard output.
+        const QString command = QStringLiteral("'%1' --folder '%2' --auto-export '%3' 2>&1")
+                                    .arg(QStringLiteral(VELMORA_BINARY), folder, out);
+        QProcess script;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("TMPDIR"), path("tmp"));
+        env.remove(QStringLiteral("DISPLAY"));
+        script.setProcessEnvironment(env);
+        script.start(QStringLiteral("script"), {"-q", "-e", "-c", command, "/dev/null"});
+        QVERIFY(script.waitForFinished(540'000));
+        QCOMPARE(script.exitCode(), 0);
+        const QString shown = QString::fromUtf8(script.readAllStandardOutput());
+
+        int last = -1;
+        int rewrites = 0;
+        bool timeLeft = false;
+        for (QString part : shown.split(QLatin1Char('\r'))) {
+            part.remove(QStringLiteral("\033[K")).remove(QLatin1Char('\n'));
+            const auto match = QRegularExpression(QStringLiteral("^Đang dựng video… (\\d+)%")).match(part);
+            if (!match.hasMatch()) continue;
+            ++rewrites;
+            QVERIFY2(match.captured(1).toInt() >= last, qPrintable(shown));
+            last = match.captured(1).toInt();
+            timeLeft = timeLeft || part.contains(QStringLiteral(" · còn lại "));
+        }
+        QVERIFY2(rewrites >= 2 && last == 100 && timeLeft, qPrintable(shown));
+        QVERIFY2(shown.contains(QStringLiteral("\rXong")), qPrintable(shown));
     }
 };
 
