@@ -14,6 +14,7 @@
 #include <QPointer>
 
 #include "app/model/AppModel.h"
+#include "engine/FailureText.h"
 #include "engine/media/MediaTime.h"
 #include "engine/model/Timeline.h"
 
@@ -69,7 +70,7 @@ QString userFacingText(const std::exception_ptr& error) {
     try {
         std::rethrow_exception(error);
     } catch (const std::exception& e) {
-        return QString::fromStdString(e.what());
+        return QString::fromStdString(slideengine::failureText(e));
     } catch (...) {
         return QStringLiteral("lỗi không xác định");
     }

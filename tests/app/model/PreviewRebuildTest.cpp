@@ -6,6 +6,7 @@
 #include <QTest>
 
 #include "engine/SlideEngineError.h"
+#include "engine/media/MediaError.h"
 #include "engine/model/Timeline.h"
 #include "tests/app/support/ModelFixture.h"
 #include "tests/app/support/TestPrinters.h"
@@ -17,7 +18,7 @@ using velmora::test::ModelFixture;
 namespace {
 
 enum class Overtaken { waitingForItem, failingLate, waitingForPoster, seeking, settling };
-enum class Failure { engine, other };
+enum class Failure { engine, media, other };
 enum class Operation { longerSlides, sameDuration, otherCodec, otherQuality, undoLongerSlides };
 
 // Runs the newest build through its wait, its item, its poster (when it asks for one)
@@ -267,8 +268,11 @@ class PreviewRebuildTest : public QObject {
             << Failure::engine << false
             << QString::fromStdString("Lỗi xem trước: " +
                                       slideengine::SlideEngineError::noImages().description());
-        QTest::newRow("another error, over the poster an overtaken build left")
-            << Failure::other << true << QStringLiteral("Lỗi xem trước: không mở được tệp nhạc");
+        QTest::newRow("a media error, over the poster an overtaken build left")
+            << Failure::media << true
+            << QStringLiteral("Lỗi xem trước: /nhac/a.mp3 (file bị hỏng hoặc không đầy đủ)");
+        QTest::newRow("any other error keeps its English to the log")
+            << Failure::other << false << QStringLiteral("Lỗi xem trước: lỗi không xác định");
     }
     void reportsAFailedBuild() {
         QFETCH(Failure, failure);
@@ -286,9 +290,12 @@ class PreviewRebuildTest : public QObject {
         }
         const std::size_t installed = f.player.installed.size();
         f.player.failBuild(f.player.builds.size() - 1,
-                           failure == Failure::engine
-                               ? std::make_exception_ptr(slideengine::SlideEngineError::noImages())
-                               : std::make_exception_ptr(std::runtime_error("không mở được tệp nhạc")));
+                           failure == Failure::engine ? std::make_exception_ptr(slideengine::SlideEngineError::noImages())
+                           : failure == Failure::media
+                               ? std::make_exception_ptr(slideengine::MediaError(
+                                     "avcodec_send_packet: Invalid data", slideengine::FailureReason::damaged,
+                                     "/nhac/a.mp3"))
+                               : std::make_exception_ptr(std::runtime_error("basic_string::_M_create")));
         QCOMPARE(f.model().statusMessage(), std::optional<QString>(message));
         QVERIFY(!f.model().isBuildingPreview());
         QVERIFY(f.model().previewPoster().isNull());
