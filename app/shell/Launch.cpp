@@ -5,6 +5,7 @@
 #include <QFileInfo>
 
 #include "app/model/AppModel.h"
+#include "engine/media/FailureReason.h"
 #include "engine/util/FileUrl.h"
 
 namespace velmora {
@@ -31,7 +32,14 @@ QString missingLaunchPaths(const LaunchArguments& arguments) {
             if (!file.isDir()) lines << QStringLiteral("Không tìm thấy thư mục ảnh: ") + file.filePath();
             break;
         case LaunchArguments::Action::music:
-            if (!file.isFile()) lines << QStringLiteral("Không tìm thấy file nhạc: ") + file.filePath();
+            // Worded as when the music is chosen in the window: the path, then why.
+            if (!file.isFile()) {
+                const auto reason = slideengine::unreadableFileReason(file.filePath().toStdString());
+                lines << QStringLiteral("Không đọc được file nhạc: ") + file.filePath() + QStringLiteral(" (") +
+                             QString::fromUtf8(slideengine::reasonText(reason.value_or(
+                                 slideengine::FailureReason::notFound))) +
+                             QStringLiteral(")");
+            }
             break;
         case LaunchArguments::Action::project:
             if (!file.isFile()) lines << QStringLiteral("Không tìm thấy file project: ") + file.filePath();

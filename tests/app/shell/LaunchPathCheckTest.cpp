@@ -49,7 +49,10 @@ class LaunchPathCheckTest : public QObject {
             << QStringList{"--folder", "@/song.wav"} << "Không tìm thấy thư mục ảnh: @/song.wav";
         QTest::newRow("music that is not there")
             << QStringList{"--folder", "@/photos", "--music", "@/gone.mp3"}
-            << "Không tìm thấy file nhạc: @/gone.mp3";
+            << "Không đọc được file nhạc: @/gone.mp3 (không tìm thấy file)";
+        QTest::newRow("a folder given as the music")
+            << QStringList{"--folder", "@/photos", "--music", "@/photos"}
+            << "Không đọc được file nhạc: @/photos (đây là thư mục, không phải file)";
         QTest::newRow("a project that is not there")
             << QStringList{"--project", "@/old.velmora"} << "Không tìm thấy file project: @/old.velmora";
         QTest::newRow("a folder given as the project")
@@ -58,7 +61,7 @@ class LaunchPathCheckTest : public QObject {
             << QStringList{"--folder", "nowhere"} << "Không tìm thấy thư mục ảnh: @/nowhere";
         QTest::newRow("every missing path is named")
             << QStringList{"--folder", "@/a", "--music", "@/b.mp3"}
-            << "Không tìm thấy thư mục ảnh: @/a\nKhông tìm thấy file nhạc: @/b.mp3";
+            << "Không tìm thấy thư mục ảnh: @/a\nKhông đọc được file nhạc: @/b.mp3 (không tìm thấy file)";
     }
     void missingPathsStopTheStartAtOnce() {
         QFETCH(QStringList, arguments);

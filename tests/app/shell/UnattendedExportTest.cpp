@@ -230,7 +230,7 @@ class UnattendedExportTest : public QObject {
         QTest::newRow("folder") << QStringList{"--folder", "@/no-such-folder"}
                                 << "Không tìm thấy thư mục ảnh: @/no-such-folder";
         QTest::newRow("music") << QStringList{"--folder", "@/photos", "--music", "@/gone.mp3"}
-                               << "Không tìm thấy file nhạc: @/gone.mp3";
+                               << "Không đọc được file nhạc: @/gone.mp3 (không tìm thấy file)";
         QTest::newRow("project") << QStringList{"--project", "@/gone.velmora"}
                                  << "Không tìm thấy file project: @/gone.velmora";
     }
@@ -370,7 +370,8 @@ class UnattendedExportTest : public QObject {
                 QStringLiteral("/velmora-[0-9A-F-]{36}\\.mp4 \\(ổ đĩa đã đầy\\) \\d+\\.\\ds 1 slides\\n$");
             QVERIFY2(QRegularExpression(pattern).match(log).hasMatch(), qPrintable(log));
         } else {
-            const auto figures = QRegularExpression(QStringLiteral("^FAIL (.*) (\\d+\\.\\d)s 1 slides\\n$")).match(log);
+            // A path the launch check refuses stops the start before the photos are listed.
+            const auto figures = QRegularExpression(QStringLiteral("^FAIL (.*) (\\d+\\.\\d)s [01] slides\\n$")).match(log);
             QVERIFY2(figures.hasMatch(), qPrintable(log));
             QCOMPARE(figures.captured(1), message);
             // Refused before any frame is drawn.
