@@ -108,7 +108,7 @@ class ExportJobTest : public QObject {
         QTest::newRow("written with music")
             << "music" << Outcome::written << "" << QList<Phase>{Phase::video, Phase::audio, Phase::done};
         QTest::newRow("a photo that is gone")
-            << "missing" << Outcome::failed << "Không đọc được ảnh: /photos/gone.jpg" << QList<Phase>{};
+            << "missing" << Outcome::failed << "Không đọc được ảnh: /photos/gone.jpg (không tìm thấy file)" << QList<Phase>{};
         QTest::newRow("cancelled before it began")
             << "cancelled" << Outcome::cancelled << "" << QList<Phase>{};
     }

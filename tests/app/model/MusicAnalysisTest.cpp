@@ -147,7 +147,7 @@ class MusicAnalysisTest : public QObject {
         analysis.start("https://example.com/song.mp3", received.handlers("A"));
         test::finishBackgroundWork();
         QCOMPARE(received.lines,
-                 QStringList{"A failed Không phải file cục bộ: https://example.com/song.mp3"});
+                 QStringList{"A failed https://example.com/song.mp3 (không phải file trên máy này)"});
         QVERIFY(analyzer->calls().isEmpty());
     }
 };

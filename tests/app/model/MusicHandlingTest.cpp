@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include <algorithm>
 
-#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -103,18 +102,17 @@ class MusicHandlingTest : public QObject {
         QCOMPARE(model.statusMessage(), std::optional<QString>{});
     }
 
-    // The whole message: the prefix, then the engine's text for that file. "%1" stands
-    // for the file's path, "0x…" for the decoder's object address.
+    // The whole message: the prefix, the file's path ("%1") and why, in Vietnamese;
+    // nothing of the decoder's own words.
     void removesAMusicFileThatCannotBeRead_data() {
         QTest::addColumn<QString>("name");
         QTest::addColumn<QByteArray>("content"); // empty: no file at all
         QTest::addColumn<QString>("message");
         QTest::newRow("text file named x.mp3")
             << "x.mp3" << QByteArray("not music at all\n")
-            << "Không đọc được file nhạc: avformat_open_input (%1): Invalid argument "
-               "[[mp3 @ 0x…] Failed to read frame size: Could not seek to 1040.]";
+            << "Không đọc được file nhạc: %1 (không phải file âm thanh)";
         QTest::newRow("missing file") << "gone.wav" << QByteArray()
-                                      << "Không đọc được file nhạc: Không mở được %1: không phải file thường";
+                                      << "Không đọc được file nhạc: %1 (không tìm thấy file)";
     }
     void removesAMusicFileThatCannotBeRead() {
         QFETCH(QString, name);
@@ -129,9 +127,7 @@ class MusicHandlingTest : public QObject {
         model.setMusic(test::urlOf(path));
         QTRY_VERIFY_WITH_TIMEOUT(model.statusMessage().has_value(), 30000);
 
-        QString shown = *model.statusMessage();
-        shown.replace(QRegularExpression(QStringLiteral("0x[0-9a-f]+")), QStringLiteral("0x…"));
-        QCOMPARE(shown, message.arg(QString::fromStdString(path.string())));
+        QCOMPARE(*model.statusMessage(), message.arg(QString::fromStdString(path.string())));
         QCOMPARE(model.musicURL(), std::optional<std::string>{});
         QVERIFY(model.fitMusic()); // removed directly, not as a removal by the person
         expectNothingMeasured(model);
@@ -306,7 +302,7 @@ class MusicHandlingTest : public QObject {
         test::finishBackgroundWork();
         QVERIFY(fixture.analyzer->calls().isEmpty());
         QCOMPARE(model.statusMessage(),
-                 std::optional(kUnreadable + QStringLiteral("Không phải file cục bộ: ") + url));
+                 std::optional(kUnreadable + url + QStringLiteral(" (không phải file trên máy này)")));
         QCOMPARE(model.musicURL(), std::optional<std::string>{});
     }
 
