@@ -66,6 +66,12 @@ constexpr std::array table{
     Entry{"arrow.up.left.and.arrow.down.right", {0xf1ce}},           // open_in_full
     Entry{"circle.fill", {0xef4a}},                                  // circle
     Entry{"aqi.medium", {0xe3a5}},                                   // blur_on
+    Entry{"backward.end.fill", {0xe045}},                            // skip_previous
+    Entry{"backward.fill", {0xe020}},                                // fast_rewind
+    Entry{"forward.fill", {0xe01f}},                                 // fast_forward
+    Entry{"forward.end.fill", {0xe044}},                             // skip_next
+    Entry{"play.rectangle", {0xe41b}},                               // slideshow
+    Entry{"xmark", {0xe5cd}},                                        // close
 };
 
 } // namespace

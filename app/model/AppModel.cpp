@@ -289,13 +289,18 @@ void AppModel::setIsPlaying(bool playing) {
 // ---- Playhead ----
 
 std::optional<int> AppModel::slideIndexAt(double seconds) const {
-    const slideengine::Timeline timeline(previewProject().slides);
+    const slideengine::Timeline& timeline = previewTimeline();
     if (timeline.entries().empty()) return std::nullopt;
     const auto state = timeline.state(std::min(seconds, timeline.totalDuration()));
     if (!state) return std::nullopt;
     if (const auto* slide = state->asSlide()) return static_cast<int>(slide->index);
     const auto* transition = state->asTransition();
     return static_cast<int>(transition->progress < 0.5 ? transition->from : transition->to);
+}
+
+const slideengine::Timeline& AppModel::previewTimeline() const {
+    if (!m_previewTimeline) m_previewTimeline.emplace(previewProject().slides);
+    return *m_previewTimeline;
 }
 
 void AppModel::refreshCurrentSlide() {

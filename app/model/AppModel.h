@@ -52,6 +52,7 @@
 #include "engine/model/Project.h"
 #include "engine/model/RenderSettings.h"
 #include "engine/model/TextLayer.h"
+#include "engine/model/Timeline.h"
 #include "engine/model/VideoCodec.h"
 #include "engine/render/RenderProgress.h"
 #include "engine/audio/Waveform.h"
@@ -257,6 +258,9 @@ class AppModel : public QObject {
     void applyPresetDefaults();
     // Recomputes currentSlide from currentTime.
     void refreshCurrentSlide();
+    // The timeline of the preview project, kept until the preview's show changes, so that a
+    // playhead tick or a view's layout never assembles a project.
+    const slideengine::Timeline& previewTimeline() const;
 
     // ---- Selection ----
     void select(const Uuid& id, bool seek, bool toggle, bool range);
@@ -401,6 +405,7 @@ class AppModel : public QObject {
         if (field == value) return false;
         field = std::move(value);
         m_touched |= touches;
+        if (touches & touchesPreviewKey) m_previewTimeline.reset();
         emit(this->*notify)();
         return true;
     }
@@ -503,6 +508,7 @@ class AppModel : public QObject {
     bool m_isPlaying = false;
     Scheduler::Handle m_previewTask;
     int m_previewGeneration = 0;
+    mutable std::optional<slideengine::Timeline> m_previewTimeline; // none: to be laid out again
     Uuid m_browserLoadID;
     Scheduler::Handle m_autoExportWait;
 

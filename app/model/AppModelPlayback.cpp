@@ -28,8 +28,7 @@ void AppModel::togglePlay() {
         m_env.player.pause();
         return;
     }
-    const slideengine::Timeline timeline(previewProject().slides);
-    if (m_currentTime >= timeline.totalDuration() - kRestartMargin) seek(0);
+    if (m_currentTime >= previewTimeline().totalDuration() - kRestartMargin) seek(0);
     m_env.player.play();
 }
 
@@ -42,8 +41,7 @@ void AppModel::seek(double seconds) {
 
 void AppModel::seekToSlide(int index) {
     ChangeScope scope(*this);
-    const slideengine::Timeline timeline(previewProject().slides);
-    const auto& entries = timeline.entries();
+    const auto& entries = previewTimeline().entries();
     if (index < 0 || static_cast<std::size_t>(index) >= entries.size()) return;
     const double time = index == 0 ? std::min(entries[0].holdDuration * 0.5, 1.0)
                                    : entries[static_cast<std::size_t>(index)].holdStart;

@@ -110,6 +110,7 @@ void AppModel::rebuildPreview() {
     build->generation = m_previewGeneration;
     // Assembled now: later edits start builds of their own.
     build->project = makeProject();
+    m_previewTimeline.emplace(build->project.slides);
     build->aspect = previewAspectOf(m_aspect);
     m_previewTask = m_env.scheduler.after(kRebuildDelay, [this, build] { buildPreview(build); });
 }
@@ -202,7 +203,7 @@ void AppModel::previewSlide(const Uuid& id) {
         std::find_if(m_items.begin(), m_items.end(), [&](const SlideItem& item) { return item.id == id; });
     if (found == m_items.end()) return;
     const auto index = static_cast<std::size_t>(found - m_items.begin());
-    const slideengine::Timeline timeline(previewProject().slides);
+    const slideengine::Timeline& timeline = previewTimeline();
     if (index >= timeline.entries().size()) return;
     const auto entry = timeline.entries()[index];
     m_transitionPreviewTask.reset();

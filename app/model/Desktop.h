@@ -35,7 +35,8 @@ class Desktop {
     // Absolute local paths, or nothing when the person cancels.
     virtual std::optional<QString> chooseFileToSave(FileKind kind, const QString& proposedName) = 0;
     virtual std::optional<QString> chooseFileToOpen(FileKind kind, const QString& message) = 0;
-    virtual std::optional<QString> chooseFolder(const QString& message) = 0;
+    // startFolder: where the chooser opens; empty leaves that to the chooser.
+    virtual std::optional<QString> chooseFolder(const QString& message, const QString& startFolder) = 0;
 
     virtual void addRecentDocument(const QString& path) = 0;
     virtual void revealInFileViewer(const QString& path) = 0;

@@ -21,7 +21,7 @@ std::optional<QString> HeadlessDesktop::chooseFileToOpen(FileKind, const QString
     return std::nullopt;
 }
 
-std::optional<QString> HeadlessDesktop::chooseFolder(const QString&) {
+std::optional<QString> HeadlessDesktop::chooseFolder(const QString&, const QString&) {
     return std::nullopt;
 }
 

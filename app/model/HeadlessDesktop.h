@@ -13,7 +13,7 @@ class HeadlessDesktop final : public Desktop {
     bool confirmReplace(const QString& message, const QString& details) override;
     std::optional<QString> chooseFileToSave(FileKind kind, const QString& proposedName) override;
     std::optional<QString> chooseFileToOpen(FileKind kind, const QString& message) override;
-    std::optional<QString> chooseFolder(const QString& message) override;
+    std::optional<QString> chooseFolder(const QString& message, const QString& startFolder) override;
     void addRecentDocument(const QString& path) override;
     void revealInFileViewer(const QString& path) override;
     void openExternally(const QUrl& url) override;

@@ -90,7 +90,7 @@ std::vector<ImageInfo> readInfos(const std::vector<std::string>& urls) {
 
 void AppModel::chooseBrowserFolder() {
     ChangeScope scope(*this);
-    const auto path = m_env.desktop.chooseFolder(QStringLiteral("Chọn thư mục ảnh"));
+    const auto path = m_env.desktop.chooseFolder(QStringLiteral("Chọn thư mục ảnh"), QString());
     if (!path) return;
     openBrowser(slideengine::fileUrlFromPath(path->toStdString()), m_items.empty());
 }

@@ -9,8 +9,11 @@
 #include "app/model/EnginePlayer.h"
 #include "app/model/TimerScheduler.h"
 #include "app/shell/Launch.h"
+#include "app/ui/ContentView.h"
 #include "app/ui/KeyMonitor.h"
 #include "app/ui/MainWindow.h"
+#include "app/ui/PlayerView.h"
+#include "app/ui/ViewerPanel.h"
 #include "app/update/Updater.h"
 #include "app/ui/WidgetDesktop.h"
 #include "engine/util/FileUrl.h"
@@ -36,6 +39,9 @@ App::App(std::unique_ptr<OwnedServices> services, LaunchArguments launch, QObjec
     m_updater = std::make_unique<Updater>(UpdaterEnvironment{m_services->clock, m_services->scheduler});
     m_window = std::make_unique<MainWindow>(*m_model, *m_updater, m_settings, m_services->desktop);
     m_keyMonitor = std::make_unique<KeyMonitor>(*m_model, *m_window);
+    // The frames go from the player straight to the picture; the model carries none.
+    connect(&m_services->player, &EnginePlayer::frameShown, m_window->content().viewer()->playerView(),
+            &PlayerView::showFrame);
     connect(m_window.get(), &MainWindow::firstShown, this, &App::firstShown);
     handOver(m_launch.handOvers);
 }

@@ -1,21 +1,27 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/ui/ExportDialog.h"
 
+#include <QKeyEvent>
+#include <QLineEdit>
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
+#include "app/kit/Theme.h"
 #include "app/model/AppModel.h"
 #include "app/ui/ExportProgressView.h"
 #include "app/ui/ExportSheet.h"
 
 namespace velmora {
 
-ExportDialog::ExportDialog(AppModel& model, Settings& settings, QWidget* parent)
-    : QDialog(parent), m_model(model), m_settings(settings), m_pages(new QStackedWidget(this)),
+ExportDialog::ExportDialog(AppModel& model, Settings& settings, Desktop& desktop, QWidget* parent)
+    : QDialog(parent), m_model(model), m_settings(settings), m_desktop(desktop), m_pages(new QStackedWidget(this)),
       m_progress(new ExportProgressView(model, m_pages)) {
     setWindowTitle(QStringLiteral("Xuất video"));
     setWindowModality(Qt::WindowModal);
-    setMinimumSize(520, 240);
+    setAutoFillBackground(true);
+    QPalette colours = palette();
+    colours.setColor(QPalette::Window, Theme::card);
+    setPalette(colours);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_pages);
@@ -31,17 +37,32 @@ void ExportDialog::present() {
         m_pages->removeWidget(m_sheet);
         delete m_sheet;
     }
-    m_sheet = new ExportSheet(m_model, m_settings, QString(), m_pages);
+    m_sheet = new ExportSheet(m_model, m_settings, m_desktop, m_pages);
     m_pages->addWidget(m_sheet);
     showPage();
     open();
 }
 
 void ExportDialog::showPage() {
-    if (m_model.isExporting())
-        m_pages->setCurrentWidget(m_progress);
-    else if (m_sheet)
-        m_pages->setCurrentWidget(m_sheet);
+    QWidget* page = m_model.isExporting() ? static_cast<QWidget*>(m_progress) : m_sheet;
+    if (!page) return;
+    m_pages->setCurrentWidget(page);
+    // The dialog takes the size of the page it shows (the form is taller than the progress).
+    for (int i = 0; i < m_pages->count(); ++i) {
+        const auto policy = m_pages->widget(i) == page ? QSizePolicy::Preferred : QSizePolicy::Ignored;
+        m_pages->widget(i)->setSizePolicy(policy, policy);
+    }
+    adjustSize();
+    if (page == m_sheet) m_sheet->nameField()->setFocus();
+}
+
+void ExportDialog::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Escape && m_model.isExporting()) {
+        m_progress->cancel();
+        event->accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);
 }
 
 void ExportDialog::reject() {

@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The export sheet over the main window: the form, or the progress while an export
 // runs, swapped inside the one dialog so that starting an export keeps it open.
-// It cannot be dismissed while the export runs; otherwise dismissing it closes the form.
+// It cannot be dismissed while the export runs (Escape then cancels the export, like the
+// progress view's "Huỷ"); otherwise dismissing it closes the form.
 #pragma once
 
 #include <QDialog>
@@ -11,6 +12,7 @@ class QStackedWidget;
 namespace velmora {
 
 class AppModel;
+class Desktop;
 class ExportProgressView;
 class ExportSheet;
 class Settings;
@@ -19,7 +21,7 @@ class ExportDialog final : public QDialog {
     Q_OBJECT
 
   public:
-    ExportDialog(AppModel& model, Settings& settings, QWidget* parent);
+    ExportDialog(AppModel& model, Settings& settings, Desktop& desktop, QWidget* parent);
 
     // Shows the dialog with a new form (its name empty) when it was hidden.
     void present();
@@ -32,9 +34,13 @@ class ExportDialog final : public QDialog {
   public slots:
     void reject() override;
 
+  protected:
+    void keyPressEvent(QKeyEvent* event) override;
+
   private:
     AppModel& m_model;
     Settings& m_settings;
+    Desktop& m_desktop;
     QStackedWidget* m_pages;
     ExportSheet* m_sheet = nullptr;
     ExportProgressView* m_progress;

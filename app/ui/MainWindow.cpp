@@ -18,7 +18,7 @@ MainWindow::MainWindow(AppModel& model, Updater& updater, Settings& settings, De
                        QWidget* parent)
     : QMainWindow(parent), m_model(model), m_content(new ContentView(model, settings, this)),
       m_menus(new MenuCommands(model, updater, desktop, *this)),
-      m_sheets(new WindowSheets(model, updater, settings, *this)),
+      m_sheets(new WindowSheets(model, updater, settings, desktop, *this)),
       m_toolbar(new WindowToolbar(model, settings, this)) {
     setObjectName(QStringLiteral("main"));
     setCentralWidget(m_content);

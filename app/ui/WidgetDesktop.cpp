@@ -172,9 +172,9 @@ QFileDialog* WidgetDesktop::makeFolderDialog(const QString& message, QWidget* pa
     return dialog;
 }
 
-std::optional<QString> WidgetDesktop::run(QFileDialog* dialog) {
+std::optional<QString> WidgetDesktop::run(QFileDialog* dialog, const QString& startFolder) {
     const std::unique_ptr<QFileDialog> owned(dialog);
-    dialog->setDirectory(m_lastFolder);
+    dialog->setDirectory(startFolder.isEmpty() ? m_lastFolder : startFolder);
     if (dialog->exec() != QDialog::Accepted) return std::nullopt;
     const QStringList chosen = dialog->selectedFiles();
     if (chosen.isEmpty()) return std::nullopt;
@@ -190,8 +190,8 @@ std::optional<QString> WidgetDesktop::chooseFileToOpen(FileKind kind, const QStr
     return run(makeFileDialog(kind, false, message, dialogParent()));
 }
 
-std::optional<QString> WidgetDesktop::chooseFolder(const QString& message) {
-    return run(makeFolderDialog(message, dialogParent()));
+std::optional<QString> WidgetDesktop::chooseFolder(const QString& message, const QString& startFolder) {
+    return run(makeFolderDialog(message, dialogParent()), startFolder);
 }
 
 void WidgetDesktop::addRecentDocument(const QString& path) {

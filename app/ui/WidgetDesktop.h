@@ -23,7 +23,7 @@ class WidgetDesktop final : public Desktop {
     bool confirmReplace(const QString& message, const QString& details) override;
     std::optional<QString> chooseFileToSave(FileKind kind, const QString& proposedName) override;
     std::optional<QString> chooseFileToOpen(FileKind kind, const QString& message) override;
-    std::optional<QString> chooseFolder(const QString& message) override;
+    std::optional<QString> chooseFolder(const QString& message, const QString& startFolder) override;
     void addRecentDocument(const QString& path) override;
     // Asks the file manager to show the file selected, without waiting for it; opens
     // the file's folder when no file manager answers.
@@ -38,7 +38,8 @@ class WidgetDesktop final : public Desktop {
     static QFileDialog* makeFolderDialog(const QString& message, QWidget* parent);
 
   private:
-    std::optional<QString> run(QFileDialog* dialog);
+    // startFolder: where the dialog opens; empty: the folder of the last choice.
+    std::optional<QString> run(QFileDialog* dialog, const QString& startFolder = {});
 
     QString m_recentList;
     // Each chooser opens where the last one ended.

@@ -9,9 +9,10 @@
 
 namespace velmora {
 
-WindowSheets::WindowSheets(AppModel& model, Updater& updater, Settings& settings, QWidget& window)
+WindowSheets::WindowSheets(AppModel& model, Updater& updater, Settings& settings, Desktop& desktop,
+                           QWidget& window)
     : QObject(&window), m_model(model), m_updater(updater),
-      m_export(new ExportDialog(model, settings, &window)),
+      m_export(new ExportDialog(model, settings, desktop, &window)),
       m_update(new UpdateDialog(model, updater, settings, &window)), m_alert(new StatusAlert(model, window)) {
     connect(&m_model, &AppModel::showExportChanged, this, &WindowSheets::follow);
     connect(&m_model, &AppModel::isExportingChanged, this, &WindowSheets::follow);

@@ -12,6 +12,7 @@ namespace velmora {
 
 class AppModel;
 class ExportDialog;
+class Desktop;
 class Settings;
 class StatusAlert;
 class UpdateDialog;
@@ -21,7 +22,7 @@ class WindowSheets final : public QObject {
     Q_OBJECT
 
   public:
-    WindowSheets(AppModel& model, Updater& updater, Settings& settings, QWidget& window);
+    WindowSheets(AppModel& model, Updater& updater, Settings& settings, Desktop& desktop, QWidget& window);
 
     ExportDialog& exportDialog() const { return *m_export; }
     UpdateDialog& updateDialog() const { return *m_update; }

@@ -49,8 +49,9 @@ std::optional<QString> ScriptedDesktop::chooseFileToOpen(FileKind kind, const QS
     return take(openChoices, std::optional<QString>{});
 }
 
-std::optional<QString> ScriptedDesktop::chooseFolder(const QString& message) {
-    calls << QStringLiteral("chooseFolder|%1").arg(message);
+std::optional<QString> ScriptedDesktop::chooseFolder(const QString& message, const QString& startFolder) {
+    calls << (startFolder.isEmpty() ? QStringLiteral("chooseFolder|%1").arg(message)
+                                    : QStringLiteral("chooseFolder|%1|%2").arg(message, startFolder));
     return take(folderChoices, std::optional<QString>{});
 }
 

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The dialogs over the main window: the export sheet, the update sheet and the
 // status alert, as the model and the updater ask for them.
+#include <QDir>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QStackedWidget>
@@ -109,19 +110,26 @@ class WindowSheetsTest : public QObject {
         QVERIFY(!updateDialog.isVisible());
     }
 
-    // Each showing of the form starts with an empty name and the folder of the settings.
+    // Each showing of the form starts with the default name, whatever was typed, and the
+    // folder of the settings.
     void theFormStartsOverAtEachShowing() {
         WindowFixture f;
         f.addPhotos(1);
-        f.settings().setValue("exportFolder", "/videos");
+        const QString videos = f.folder.filePath(QStringLiteral("videos"));
+        QVERIFY(QDir().mkpath(videos));
+        f.settings().setValue("exportFolder", videos);
         QVERIFY(f.show());
         f.model().beginExport();
         ExportSheet* first = f.window().sheets().exportDialog().sheet();
-        QVERIFY(first && first->name().isEmpty());
-        QCOMPARE(first->folderPath(), QStringLiteral("/videos"));
+        QVERIFY(first);
+        QCOMPARE(first->name(), QStringLiteral("Velmora 16x9"));
+        QCOMPARE(first->folder(), videos);
+        first->setName(QStringLiteral("typed"));
         f.model().setShowExport(false);
         f.model().beginExport();
-        QVERIFY(f.window().sheets().exportDialog().sheet() != first);
+        ExportSheet* second = f.window().sheets().exportDialog().sheet();
+        QVERIFY(second != first);
+        QCOMPARE(second->name(), QStringLiteral("Velmora 16x9"));
     }
 
     // However the alert goes away the message is cleared, so the next one shows again.
