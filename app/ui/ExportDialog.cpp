@@ -52,7 +52,7 @@ void ExportDialog::showPage() {
         const auto policy = m_pages->widget(i) == page ? QSizePolicy::Preferred : QSizePolicy::Ignored;
         m_pages->widget(i)->setSizePolicy(policy, policy);
     }
-    adjustSize();
+    setFixedSize(page->sizeHint());
     if (page == m_sheet) m_sheet->nameField()->setFocus();
 }
 
