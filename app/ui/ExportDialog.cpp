@@ -14,8 +14,8 @@
 namespace velmora {
 
 ExportDialog::ExportDialog(AppModel& model, Settings& settings, Desktop& desktop, QWidget* parent)
-    : QDialog(parent), m_model(model), m_settings(settings), m_desktop(desktop), m_pages(new QStackedWidget(this)),
-      m_progress(new ExportProgressView(model, m_pages)) {
+    : QDialog(parent), m_model(model), m_settings(settings), m_desktop(desktop),
+      m_pages(new QStackedWidget(this)), m_progress(new ExportProgressView(model, m_pages)) {
     setWindowTitle(QStringLiteral("Xuất video"));
     setWindowModality(Qt::WindowModal);
     setAutoFillBackground(true);

@@ -225,13 +225,15 @@ ExportSheet::ExportSheet(AppModel& model, Settings& settings, Desktop& desktop, 
     applyInspectorField(*m_name);
     places->addWidget(field(QStringLiteral("Tên tệp"), m_name, content), 1);
     m_folderText = new ElidedLabel(QString(), Qt::ElideMiddle, Theme::label(), Theme::text);
-    m_folderButton = new FolderButton(m_folderText, [this] { chooseFolder(); }, nullptr);
+    m_folderButton = new FolderButton(
+        m_folderText, [this] { chooseFolder(); }, nullptr);
     places->addWidget(field(QStringLiteral("Thư mục lưu"), m_folderButton, content), 1);
     rows->addLayout(places);
 
     using slideengine::VideoCodec;
     m_quality = new InspectorSegmented(
-        {static_cast<int>(ExportQuality::hd), static_cast<int>(ExportQuality::uhd), static_cast<int>(ExportQuality::sd)},
+        {static_cast<int>(ExportQuality::hd), static_cast<int>(ExportQuality::uhd),
+         static_cast<int>(ExportQuality::sd)},
         [](const QVariant& option) {
             switch (static_cast<ExportQuality>(option.toInt())) {
             case ExportQuality::hd:
@@ -256,8 +258,9 @@ ExportSheet::ExportSheet(AppModel& model, Settings& settings, Desktop& desktop, 
     m_codec = new InspectorSegmented(
         {static_cast<int>(VideoCodec::h264), static_cast<int>(VideoCodec::hevc)},
         [](const QVariant& option) {
-            return static_cast<VideoCodec>(option.toInt()) == VideoCodec::hevc ? QStringLiteral("MP4 (HEVC)")
-                                                                                 : QStringLiteral("MP4 (H.264)");
+            return static_cast<VideoCodec>(option.toInt()) == VideoCodec::hevc
+                       ? QStringLiteral("MP4 (HEVC)")
+                       : QStringLiteral("MP4 (H.264)");
         },
         static_cast<int>(m_model.codec()), 30);
     m_codec->setAccessibleName(QStringLiteral("Định dạng"));
@@ -301,7 +304,8 @@ ExportSheet::ExportSheet(AppModel& model, Settings& settings, Desktop& desktop, 
     footerRow->addStretch(1);
     m_cancel = new InspectorButton(QStringLiteral("Huỷ"), InspectorButton::Kind::quiet, false, footer);
     m_cancel->setFixedHeight(32);
-    m_start = new InspectorButton(QStringLiteral("Bắt đầu xuất"), InspectorButton::Kind::prominent, false, footer);
+    m_start =
+        new InspectorButton(QStringLiteral("Bắt đầu xuất"), InspectorButton::Kind::prominent, false, footer);
     footerRow->addWidget(m_cancel);
     footerRow->addWidget(m_start);
     column->addWidget(footer);
@@ -313,8 +317,9 @@ ExportSheet::ExportSheet(AppModel& model, Settings& settings, Desktop& desktop, 
         m_start->setEnabled(!cleanName().isEmpty());
         showSummary();
     });
-    connect(m_quality, &InspectorSegmented::chosen, this,
-            [this](const QVariant& option) { m_model.setExportQuality(static_cast<ExportQuality>(option.toInt())); });
+    connect(m_quality, &InspectorSegmented::chosen, this, [this](const QVariant& option) {
+        m_model.setExportQuality(static_cast<ExportQuality>(option.toInt()));
+    });
     connect(m_fps, &InspectorSegmented::chosen, this,
             [this](const QVariant& option) { m_model.setExportFPS(option.toInt()); });
     connect(m_codec, &InspectorSegmented::chosen, this,
@@ -328,10 +333,10 @@ ExportSheet::ExportSheet(AppModel& model, Settings& settings, Desktop& desktop, 
         if (m_model.logo()) m_model.setExportIncludesLogo(on);
     });
 
-    for (const auto signal : {&AppModel::exportQualityChanged, &AppModel::exportFPSChanged, &AppModel::codecChanged,
-                              &AppModel::exportRateChanged, &AppModel::exportIncludesMusicChanged,
-                              &AppModel::exportIncludesLogoChanged, &AppModel::musicURLChanged,
-                              &AppModel::logoChanged, &AppModel::aspectChanged})
+    for (const auto signal : {&AppModel::exportQualityChanged, &AppModel::exportFPSChanged,
+                              &AppModel::codecChanged, &AppModel::exportRateChanged,
+                              &AppModel::exportIncludesMusicChanged, &AppModel::exportIncludesLogoChanged,
+                              &AppModel::musicURLChanged, &AppModel::logoChanged, &AppModel::aspectChanged})
         connect(&m_model, signal, this, &ExportSheet::showChoices);
     connect(&m_settings, &Settings::changed, this, [this](const QString& key) {
         if (key == SettingKey::exportFolder) showFolder();
@@ -377,7 +382,8 @@ void ExportSheet::start() {
     // On a fresh account the videos folder may not be there yet: the export's last step
     // would fail to move the finished file into it.
     if (!QFileInfo(into).isDir()) QDir().mkpath(into);
-    const std::filesystem::path path = std::filesystem::path(into.toStdString()) / (file + QStringLiteral(".mp4")).toStdString();
+    const std::filesystem::path path =
+        std::filesystem::path(into.toStdString()) / (file + QStringLiteral(".mp4")).toStdString();
     m_model.startExport(slideengine::fileUrlFromPath(path.string()));
 }
 
@@ -425,12 +431,13 @@ void ExportSheet::showSummary() {
     const QString file = cleanName();
     m_fileLine->setText((file.isEmpty() ? QStringLiteral("…") : file) + QStringLiteral(".mp4"));
     const auto settings = m_model.exportSettings();
-    m_formatLine->setText(QStringLiteral("%1 × %2 · %3 fps · %4 · %5")
-                              .arg(static_cast<qlonglong>(settings.width))
-                              .arg(static_cast<qlonglong>(settings.height))
-                              .arg(static_cast<qlonglong>(settings.fps))
-                              .arg(codecName(settings.codec))
-                              .arg(musicCounts(m_model) ? QStringLiteral("Stereo") : QStringLiteral("Không nhạc")));
+    m_formatLine->setText(
+        QStringLiteral("%1 × %2 · %3 fps · %4 · %5")
+            .arg(static_cast<qlonglong>(settings.width))
+            .arg(static_cast<qlonglong>(settings.height))
+            .arg(static_cast<qlonglong>(settings.fps))
+            .arg(codecName(settings.codec))
+            .arg(musicCounts(m_model) ? QStringLiteral("Stereo") : QStringLiteral("Không nhạc")));
     m_size->setText(QString::asprintf("~%.0f MB", m_model.estimatedMegabytes(m_total)));
 }
 

@@ -39,9 +39,9 @@ TransportBar::TransportBar(AppModel& model, QWidget* parent)
     row->addWidget(m_counter, 1);
     auto* buttons = new QHBoxLayout;
     buttons->setSpacing(6);
-    for (QWidget* button : {static_cast<QWidget*>(m_toStart), static_cast<QWidget*>(m_previous),
-                            static_cast<QWidget*>(m_play), static_cast<QWidget*>(m_next),
-                            static_cast<QWidget*>(m_toEnd)})
+    for (QWidget* button :
+         {static_cast<QWidget*>(m_toStart), static_cast<QWidget*>(m_previous), static_cast<QWidget*>(m_play),
+          static_cast<QWidget*>(m_next), static_cast<QWidget*>(m_toEnd)})
         buttons->addWidget(button, 0, Qt::AlignVCenter);
     row->addLayout(buttons);
     row->addSpacing(12);
@@ -76,7 +76,9 @@ void TransportBar::setTotal(double seconds) {
 QString TransportBar::counterText() const {
     const auto& current = m_model.currentSlide();
     if (!current) return QStringLiteral("—");
-    return QStringLiteral("Slide %1 / %2").arg(*current + 1).arg(static_cast<qlonglong>(m_model.items().size()));
+    return QStringLiteral("Slide %1 / %2")
+        .arg(*current + 1)
+        .arg(static_cast<qlonglong>(m_model.items().size()));
 }
 
 void TransportBar::showCounter() {

@@ -95,8 +95,8 @@ ViewerPanel::ViewerPanel(AppModel& model, QWidget* parent)
       m_name(new ElidedLabel(QString(), Qt::ElideMiddle, Theme::labelStrong(), Theme::text)),
       m_dot(new UnsavedDot), m_building(new QProgressBar),
       m_preset(new HeaderPopup(QString(), QStringLiteral("Preset hiệu ứng"))),
-      m_aspect(new HeaderPopup(QString(), QStringLiteral("Tỉ lệ khung hình"))), m_player(new PlayerView(model)),
-      m_scrub(new ScrubBar(model)), m_transport(new TransportBar(model)) {
+      m_aspect(new HeaderPopup(QString(), QStringLiteral("Tỉ lệ khung hình"))),
+      m_player(new PlayerView(model)), m_scrub(new ScrubBar(model)), m_transport(new TransportBar(model)) {
     setAccessibleName(title());
     setAutoFillBackground(true);
     QPalette colours = palette();
@@ -151,7 +151,8 @@ ViewerPanel::ViewerPanel(AppModel& model, QWidget* parent)
         action->setCheckable(true);
         action->setData(QString::fromStdString(preset.id));
         presets->addAction(action);
-        connect(action, &QAction::triggered, this, [this, id = preset.id] { choosePreset(QString::fromStdString(id)); });
+        connect(action, &QAction::triggered, this,
+                [this, id = preset.id] { choosePreset(QString::fromStdString(id)); });
     }
     auto* aspects = new QActionGroup(m_aspect->menu());
     for (const AspectRatio aspect : allAspectRatios) {

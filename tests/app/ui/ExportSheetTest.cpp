@@ -4,11 +4,11 @@
 // the progress figures, and exports started, refused and cancelled from the sheet.
 #include <QDir>
 #include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
 #include <QSignalSpy>
 #include <QTest>
-#include <QLineEdit>
-#include <QLabel>
-#include <QProgressBar>
 
 #include "app/kit/ElidedLabel.h"
 #include "app/kit/InspectorButton.h"
@@ -56,18 +56,28 @@ class ExportSheetTest : public QObject {
     void cleanName_data() {
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("clean");
-        QTest::newRow("slashes, colon, spaces, suffix")
-            << "  Đám cưới: Lan/Minh.MP4  " << "Đám cưới- Lan-Minh";
-        QTest::newRow("one suffix only") << "clip.mp4.mp4" << "clip.mp4";
-        QTest::newRow("leading dots") << "...hidden" << "hidden";
-        QTest::newRow("a dot before a space") << ". x" << " x";
-        QTest::newRow("the space before the suffix stays") << "x .mp4" << "x ";
-        QTest::newRow("no sub-folder") << "a/b" << "a-b";
-        QTest::newRow("only spaces") << "   " << "";
-        QTest::newRow("one dot") << "." << "";
-        QTest::newRow("three dots") << "..." << "";
-        QTest::newRow("only the suffix") << ".mp4" << "";
-        QTest::newRow("space and upper-case suffix") << " .MP4" << "";
+        QTest::newRow("slashes, colon, spaces, suffix") << "  Đám cưới: Lan/Minh.MP4  "
+                                                        << "Đám cưới- Lan-Minh";
+        QTest::newRow("one suffix only") << "clip.mp4.mp4"
+                                         << "clip.mp4";
+        QTest::newRow("leading dots") << "...hidden"
+                                      << "hidden";
+        QTest::newRow("a dot before a space") << ". x"
+                                              << " x";
+        QTest::newRow("the space before the suffix stays") << "x .mp4"
+                                                           << "x ";
+        QTest::newRow("no sub-folder") << "a/b"
+                                       << "a-b";
+        QTest::newRow("only spaces") << "   "
+                                     << "";
+        QTest::newRow("one dot") << "."
+                                 << "";
+        QTest::newRow("three dots") << "..."
+                                    << "";
+        QTest::newRow("only the suffix") << ".mp4"
+                                         << "";
+        QTest::newRow("space and upper-case suffix") << " .MP4"
+                                                     << "";
     }
 
     void cleanName() {
@@ -96,7 +106,8 @@ class ExportSheetTest : public QObject {
         f.model().setProjectURL(slideengine::fileUrlFromPath("/projects/Cuoi.velmora"));
         ExportSheet& sheet = openSheet(f);
         QCOMPARE(sheet.name(), QStringLiteral("Cuoi 9x16"));
-        QCOMPARE(sheet.subtitle(), QStringLiteral("Cuoi · 2 slide · ") + sheet.subtitle().section(QStringLiteral(" · "), 2));
+        QCOMPARE(sheet.subtitle(),
+                 QStringLiteral("Cuoi · 2 slide · ") + sheet.subtitle().section(QStringLiteral(" · "), 2));
         f.model().setShowExport(false);
         f.model().setProjectURL(std::nullopt);
         f.model().setAspect(AspectRatio::square);
@@ -131,10 +142,14 @@ class ExportSheetTest : public QObject {
     void shownPath_data() {
         QTest::addColumn<QString>("path");
         QTest::addColumn<QString>("shown");
-        QTest::newRow("inside home") << "/home/an/Videos" << "~/Videos";
-        QTest::newRow("home itself") << "/home/an" << "~";
-        QTest::newRow("not at a boundary") << "/home/an2/Videos" << "/home/an2/Videos";
-        QTest::newRow("elsewhere") << "/media/disk" << "/media/disk";
+        QTest::newRow("inside home") << "/home/an/Videos"
+                                     << "~/Videos";
+        QTest::newRow("home itself") << "/home/an"
+                                     << "~";
+        QTest::newRow("not at a boundary") << "/home/an2/Videos"
+                                           << "/home/an2/Videos";
+        QTest::newRow("elsewhere") << "/media/disk"
+                                   << "/media/disk";
     }
 
     void shownPath() {
@@ -171,19 +186,28 @@ class ExportSheetTest : public QObject {
         QTest::addColumn<QString>("bitrate");
         using slideengine::VideoCodec;
         QTest::newRow("1080p") << ExportQuality::hd << AspectRatio::landscape << 30 << VideoCodec::h264 << 1.0
-                               << "1920 × 1080 · 30 fps · H.264 · Không nhạc" << "21 Mbps";
-        QTest::newRow("lowest quality") << ExportQuality::hd << AspectRatio::landscape << 30 << VideoCodec::h264
-                                        << 0.4 << "1920 × 1080 · 30 fps · H.264 · Không nhạc" << "8 Mbps";
-        QTest::newRow("highest quality") << ExportQuality::hd << AspectRatio::landscape << 30 << VideoCodec::h264
-                                         << 1.6 << "1920 × 1080 · 30 fps · H.264 · Không nhạc" << "33 Mbps";
+                               << "1920 × 1080 · 30 fps · H.264 · Không nhạc"
+                               << "21 Mbps";
+        QTest::newRow("lowest quality")
+            << ExportQuality::hd << AspectRatio::landscape << 30 << VideoCodec::h264 << 0.4
+            << "1920 × 1080 · 30 fps · H.264 · Không nhạc"
+            << "8 Mbps";
+        QTest::newRow("highest quality")
+            << ExportQuality::hd << AspectRatio::landscape << 30 << VideoCodec::h264 << 1.6
+            << "1920 × 1080 · 30 fps · H.264 · Không nhạc"
+            << "33 Mbps";
         QTest::newRow("HEVC") << ExportQuality::hd << AspectRatio::landscape << 30 << VideoCodec::hevc << 1.0
-                              << "1920 × 1080 · 30 fps · HEVC · Không nhạc" << "12 Mbps";
-        QTest::newRow("4K at 60") << ExportQuality::uhd << AspectRatio::landscape << 60 << VideoCodec::h264 << 1.0
-                                  << "3840 × 2160 · 60 fps · H.264 · Không nhạc" << "164 Mbps";
+                              << "1920 × 1080 · 30 fps · HEVC · Không nhạc"
+                              << "12 Mbps";
+        QTest::newRow("4K at 60") << ExportQuality::uhd << AspectRatio::landscape << 60 << VideoCodec::h264
+                                  << 1.0 << "3840 × 2160 · 60 fps · H.264 · Không nhạc"
+                                  << "164 Mbps";
         QTest::newRow("portrait 720p") << ExportQuality::sd << AspectRatio::portrait << 30 << VideoCodec::h264
-                                       << 1.0 << "720 × 1280 · 30 fps · H.264 · Không nhạc" << "9 Mbps";
-        QTest::newRow("square 4K") << ExportQuality::uhd << AspectRatio::square << 24 << VideoCodec::h264 << 1.0
-                                   << "2160 × 2160 · 24 fps · H.264 · Không nhạc" << "37 Mbps";
+                                       << 1.0 << "720 × 1280 · 30 fps · H.264 · Không nhạc"
+                                       << "9 Mbps";
+        QTest::newRow("square 4K") << ExportQuality::uhd << AspectRatio::square << 24 << VideoCodec::h264
+                                   << 1.0 << "2160 × 2160 · 24 fps · H.264 · Không nhạc"
+                                   << "37 Mbps";
     }
 
     // The summary and the quality row follow every choice at once.
@@ -205,7 +229,8 @@ class ExportSheetTest : public QObject {
         QCOMPARE(sheet.formatLine()->text(), format);
         QCOMPARE(sheet.bitrateLabel()->text(), bitrate);
         QCOMPARE(sheet.sizeLabel()->text(),
-                 QString::asprintf("~%.0f MB", f.model().estimatedMegabytes(f.model().previewTimeline().totalDuration())));
+                 QString::asprintf(
+                     "~%.0f MB", f.model().estimatedMegabytes(f.model().previewTimeline().totalDuration())));
     }
 
     // A minute at 1080p: the music adds its 256 kbit/s only while it is included.
@@ -214,7 +239,8 @@ class ExportSheetTest : public QObject {
         ExportSheet& sheet = openSheet(f);
         const auto mb = [&] { return QString::asprintf("~%.0f MB", f.model().estimatedMegabytes(60)); };
         QCOMPARE(mb(), QStringLiteral("~154 MB"));
-        f.model().setMusic(slideengine::fileUrlFromPath(f.folder.filePath(QStringLiteral("song.mp3")).toStdString()));
+        f.model().setMusic(
+            slideengine::fileUrlFromPath(f.folder.filePath(QStringLiteral("song.mp3")).toStdString()));
         f.model().setExportIncludesMusic(true);
         QCOMPARE(mb(), QStringLiteral("~156 MB"));
         QVERIFY(sheet.musicSwitch()->isEnabled());
@@ -394,7 +420,8 @@ class ExportSheetTest : public QObject {
         sheet.nameField()->setText(QStringLiteral("first"));
         sheet.start();
         QVERIFY(QFileInfo(videos).isDir());
-        QCOMPARE(f.model().exportURL(), std::optional(slideengine::fileUrlFromPath((videos + "/first.mp4").toStdString())));
+        QCOMPARE(f.model().exportURL(),
+                 std::optional(slideengine::fileUrlFromPath((videos + "/first.mp4").toStdString())));
         if (auto* renderer = f.model().renderer()) renderer->cancel();
         QVERIFY(waitForExportEnd(f));
         qputenv("HOME", oldHome);

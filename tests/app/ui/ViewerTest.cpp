@@ -72,8 +72,9 @@ class ViewerTest : public QObject {
 
         LetteredTimeline empty("");
         TransportBar emptyBar(empty.model());
-        for (QWidget* button : {static_cast<QWidget*>(emptyBar.toStart()), static_cast<QWidget*>(emptyBar.play()),
-                                static_cast<QWidget*>(emptyBar.toEnd())})
+        for (QWidget* button :
+             {static_cast<QWidget*>(emptyBar.toStart()), static_cast<QWidget*>(emptyBar.play()),
+              static_cast<QWidget*>(emptyBar.toEnd())})
             QVERIFY(!button->isEnabled());
     }
 
@@ -107,7 +108,8 @@ class ViewerTest : public QObject {
         QCOMPARE(made.size(), seeks.size());
         for (qsizetype i = 0; i < seeks.size(); ++i)
             QCOMPARE(made[i], std::round(seeks[i] * 600) / 600);
-        QCOMPARE(bar.fraction(), letters.isEmpty() ? 0.0 : std::clamp(timeline.model().currentTime() / kTotal, 0.0, 1.0));
+        QCOMPARE(bar.fraction(),
+                 letters.isEmpty() ? 0.0 : std::clamp(timeline.model().currentTime() / kTotal, 0.0, 1.0));
     }
 
     // The screen reader's steps of one second stay inside the show.
@@ -186,7 +188,8 @@ class ViewerTest : public QObject {
         QVERIFY(action("travel")->isChecked());
 
         model.setPresetID("no-such-preset");
-        QVERIFY(std::none_of(menu.actions().begin(), menu.actions().end(), [](QAction* a) { return a->isChecked(); }));
+        QVERIFY(std::none_of(menu.actions().begin(), menu.actions().end(),
+                             [](QAction* a) { return a->isChecked(); }));
     }
 
     // The picture: fitted to the preview's aspect inside its padding; a click toggles play.
