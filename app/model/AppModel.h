@@ -159,6 +159,8 @@ class AppModel : public QObject {
     // list replaces the browser's only if no newer listing has started meanwhile.
     // With thenAddAll the listed photos are then appended to the timeline.
     void openBrowser(const std::string& folderUrl, bool thenAddAll);
+    // Shows a photo selected in the file manager; nothing for a URL that is not a local file.
+    void revealInFileViewer(const std::string& url);
     // Appends, in browser order, every browser photo that no slide shows yet.
     void addAllFromBrowser();
     // One new slide per photo, inserted as one block at index (the end when none or

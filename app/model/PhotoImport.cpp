@@ -95,6 +95,12 @@ void AppModel::chooseBrowserFolder() {
     openBrowser(slideengine::fileUrlFromPath(path->toStdString()), m_items.empty());
 }
 
+void AppModel::revealInFileViewer(const std::string& url) {
+    const auto path = slideengine::localPathFromUrl(url);
+    if (!path) return;
+    m_env.desktop.revealInFileViewer(QString::fromStdString(path->string()));
+}
+
 void AppModel::openBrowser(const std::string& folderUrl, bool thenAddAll) {
     ChangeScope scope(*this);
     // The old list stays visible until the new one arrives.

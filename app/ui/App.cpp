@@ -14,6 +14,7 @@
 #include "app/ui/MainWindow.h"
 #include "app/ui/PlayerView.h"
 #include "app/ui/ViewerPanel.h"
+#include "app/ui/ThumbnailCache.h"
 #include "app/update/Updater.h"
 #include "app/ui/WidgetDesktop.h"
 #include "engine/util/FileUrl.h"
@@ -37,7 +38,8 @@ App::App(std::unique_ptr<OwnedServices> services, LaunchArguments launch, QObjec
     : QObject(parent), m_services(std::move(services)), m_settings(m_services->settings),
       m_launch(std::move(launch)), m_model(std::make_unique<AppModel>(m_services->environment())) {
     m_updater = std::make_unique<Updater>(UpdaterEnvironment{m_services->clock, m_services->scheduler});
-    m_window = std::make_unique<MainWindow>(*m_model, *m_updater, m_settings, m_services->desktop);
+    m_thumbnails = std::make_unique<ThumbnailCache>();
+    m_window = std::make_unique<MainWindow>(*m_model, *m_updater, m_settings, m_services->desktop, *m_thumbnails);
     m_keyMonitor = std::make_unique<KeyMonitor>(*m_model, *m_window);
     // The frames go from the player straight to the picture; the model carries none.
     connect(&m_services->player, &EnginePlayer::frameShown, m_window->content().viewer()->playerView(),
@@ -50,7 +52,8 @@ App::App(const ModelEnvironment& environment, Settings& settings, LaunchArgument
     : QObject(parent), m_settings(settings), m_launch(std::move(launch)),
       m_model(std::make_unique<AppModel>(environment)) {
     m_updater = std::make_unique<Updater>(UpdaterEnvironment{environment.clock, environment.scheduler});
-    m_window = std::make_unique<MainWindow>(*m_model, *m_updater, m_settings, environment.desktop);
+    m_thumbnails = std::make_unique<ThumbnailCache>();
+    m_window = std::make_unique<MainWindow>(*m_model, *m_updater, m_settings, environment.desktop, *m_thumbnails);
     m_keyMonitor = std::make_unique<KeyMonitor>(*m_model, *m_window);
     connect(m_window.get(), &MainWindow::firstShown, this, &App::firstShown);
     handOver(m_launch.handOvers);

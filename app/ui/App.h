@@ -24,6 +24,7 @@ class AppModel;
 class KeyMonitor;
 class MainWindow;
 class Settings;
+class ThumbnailCache;
 class Updater;
 
 class App final : public QObject {
@@ -41,6 +42,8 @@ class App final : public QObject {
     AppModel& model() const { return *m_model; }
     Updater& updater() const { return *m_updater; }
     MainWindow& window() const { return *m_window; }
+    // The one thumbnail cache of every panel that shows a photo.
+    ThumbnailCache& thumbnails() const { return *m_thumbnails; }
     Settings& settings() const { return m_settings; }
     KeyMonitor& keyMonitor() const { return *m_keyMonitor; }
     bool hasShownWindow() const { return m_shown; }
@@ -70,6 +73,7 @@ class App final : public QObject {
     LaunchArguments m_launch;
     std::unique_ptr<AppModel> m_model;
     std::unique_ptr<Updater> m_updater;
+    std::unique_ptr<ThumbnailCache> m_thumbnails; // outlives the window
     std::unique_ptr<MainWindow> m_window;
     std::unique_ptr<KeyMonitor> m_keyMonitor;
     std::vector<std::string> m_pending;

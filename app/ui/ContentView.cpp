@@ -41,7 +41,7 @@ int ContentView::timelineMinHeight(double cardWidth) {
     return std::isfinite(height) && height > 0 ? static_cast<int>(std::ceil(height)) : 140;
 }
 
-ContentView::ContentView(AppModel& model, Settings& settings, QWidget* parent)
+ContentView::ContentView(AppModel& model, Settings& settings, ThumbnailCache& thumbnails, QWidget* parent)
     : QWidget(parent), m_model(model), m_settings(settings), m_workspaces(new QStackedWidget(this)) {
     setAutoFillBackground(true);
     QPalette colours = palette();
@@ -54,7 +54,7 @@ ContentView::ContentView(AppModel& model, Settings& settings, QWidget* parent)
     // Edit: two rows, the top one of up to three columns.
     m_editRows = makeSplitter(Qt::Vertical, m_workspaces);
     m_editColumns = makeSplitter(Qt::Horizontal, m_editRows);
-    m_browser = new BrowserPanel(model, settings, m_editColumns);
+    m_browser = new BrowserPanel(model, settings, thumbnails, m_editColumns);
     m_viewer = new ViewerPanel(model, m_editColumns);
     m_inspector = new InspectorPanel(model, m_editColumns);
     m_browser->setMinimumWidth(browserMinWidth);

@@ -18,6 +18,7 @@ class AppModel;
 class AudioInspector;
 class AudioPanel;
 class BrowserPanel;
+class ThumbnailCache;
 class GridPanel;
 class InspectorPanel;
 class Settings;
@@ -28,7 +29,7 @@ class ContentView final : public QWidget {
     Q_OBJECT
 
   public:
-    ContentView(AppModel& model, Settings& settings, QWidget* parent = nullptr);
+    ContentView(AppModel& model, Settings& settings, ThumbnailCache& thumbnails, QWidget* parent = nullptr);
 
     // Sizes of the panels, in pixels (minimum, ideal, maximum where there is one).
     static constexpr int browserMinWidth = 230, browserIdealWidth = 310, browserMaxWidth = 480;

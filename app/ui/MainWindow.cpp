@@ -15,8 +15,8 @@
 namespace velmora {
 
 MainWindow::MainWindow(AppModel& model, Updater& updater, Settings& settings, Desktop& desktop,
-                       QWidget* parent)
-    : QMainWindow(parent), m_model(model), m_content(new ContentView(model, settings, this)),
+                       ThumbnailCache& thumbnails, QWidget* parent)
+    : QMainWindow(parent), m_model(model), m_content(new ContentView(model, settings, thumbnails, this)),
       m_menus(new MenuCommands(model, updater, desktop, *this)),
       m_sheets(new WindowSheets(model, updater, settings, desktop, *this)),
       m_toolbar(new WindowToolbar(model, settings, this)) {

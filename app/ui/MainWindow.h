@@ -14,6 +14,7 @@ class ContentView;
 class Desktop;
 class MenuCommands;
 class Settings;
+class ThumbnailCache;
 class Updater;
 class WindowSheets;
 class WindowToolbar;
@@ -26,7 +27,7 @@ class MainWindow final : public QMainWindow {
     static constexpr QSize minimumContentSize{1120, 680};
 
     MainWindow(AppModel& model, Updater& updater, Settings& settings, Desktop& desktop,
-               QWidget* parent = nullptr);
+               ThumbnailCache& thumbnails, QWidget* parent = nullptr);
 
     ContentView& content() const { return *m_content; }
     MenuCommands& menus() const { return *m_menus; }
