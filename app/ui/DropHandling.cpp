@@ -85,14 +85,18 @@ bool handleDrop(const QMimeData& data, AppModel& model, std::optional<slideengin
     return false;
 }
 
-bool acceptDrag(QDropEvent& event) {
-    const DropVerdict verdict = dropVerdict(*event.mimeData());
+Qt::DropAction dropActionFor(const DropVerdict& verdict, Qt::DropActions offered, bool fromThisProgram) {
     Qt::DropAction action = Qt::IgnoreAction;
     if (verdict.kind == DropVerdict::Kind::files) action = Qt::CopyAction;
     else if (verdict.kind == DropVerdict::Kind::slide)
-        action = event.source() != nullptr && (event.possibleActions() & Qt::MoveAction) ? Qt::MoveAction
-                                                                                          : Qt::CopyAction;
-    if (action == Qt::IgnoreAction || !(event.possibleActions() & action)) {
+        action = fromThisProgram && (offered & Qt::MoveAction) ? Qt::MoveAction : Qt::CopyAction;
+    return action != Qt::IgnoreAction && (offered & action) ? action : Qt::IgnoreAction;
+}
+
+bool acceptDrag(QDropEvent& event) {
+    const Qt::DropAction action =
+        dropActionFor(dropVerdict(*event.mimeData()), event.possibleActions(), event.source() != nullptr);
+    if (action == Qt::IgnoreAction) {
         event.ignore();
         return false;
     }

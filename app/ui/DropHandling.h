@@ -17,6 +17,7 @@
 #include <vector>
 
 #include <QString>
+#include <Qt>
 
 #include "engine/util/Uuid.h"
 
@@ -48,5 +49,7 @@ bool handleDrop(const QMimeData& data, AppModel& model, std::optional<slideengin
 // action it may have (files copy; a slide moves only when dragged inside this
 // program), ignores the rest. True when accepted.
 bool acceptDrag(QDropEvent& event);
+// The action acceptDrag reports, IgnoreAction for a refusal.
+Qt::DropAction dropActionFor(const DropVerdict& verdict, Qt::DropActions offered, bool fromThisProgram);
 
 } // namespace velmora
