@@ -334,9 +334,9 @@ bool BrowserPanel::openDropped(const QList<QUrl>& urls) {
 }
 
 bool BrowserPanel::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == m_scroll->viewport() && event->type() == QEvent::Resize)
+    if (m_scroll && watched == m_scroll->viewport() && event->type() == QEvent::Resize)
         m_grid->setViewport(QRect(QPoint(0, m_scroll->verticalScrollBar()->value()), m_scroll->viewport()->size()));
-    if (watched == m_content) {
+    if (watched == m_content && m_spinner) {
         auto* overlay = static_cast<ContentOverlay*>(m_spinner);
         switch (event->type()) {
         case QEvent::Resize:

@@ -90,21 +90,21 @@ class BrowserPanel final : public QWidget {
     std::map<std::string, int> m_uses;
     std::vector<QString> m_searchNames; // browserImages' file names in NFC
 
-    PanelHeader* m_header;
-    QWidget* m_filterBar;
-    SearchField* m_search;
-    FirstThatFits* m_chipRows;
-    FilterChips* m_chipsWithCounts;
-    FilterChips* m_chipsBare;
-    QWidget* m_content;
-    QStackedWidget* m_stack;
-    QScrollArea* m_scroll;
-    BrowserGrid* m_grid;
-    QWidget* m_empty;
-    QWidget* m_spinner;
-    QLabel* m_footerText;
-    IconButton* m_add;
-    ThumbSizeSlider* m_size;
+    PanelHeader* m_header = nullptr;
+    QWidget* m_filterBar = nullptr;
+    SearchField* m_search = nullptr;
+    FirstThatFits* m_chipRows = nullptr;
+    FilterChips* m_chipsWithCounts = nullptr;
+    FilterChips* m_chipsBare = nullptr;
+    QWidget* m_content = nullptr;
+    QStackedWidget* m_stack = nullptr;
+    QScrollArea* m_scroll = nullptr;
+    BrowserGrid* m_grid = nullptr;
+    QWidget* m_empty = nullptr;
+    QWidget* m_spinner = nullptr;
+    QLabel* m_footerText = nullptr;
+    IconButton* m_add = nullptr;
+    ThumbSizeSlider* m_size = nullptr;
 };
 
 } // namespace velmora
