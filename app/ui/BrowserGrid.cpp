@@ -50,6 +50,12 @@ void BrowserGrid::setSelected(std::optional<std::string> url) {
     update();
 }
 
+int BrowserGrid::shownCount() const {
+    int shown = 0;
+    for (const auto& [url, slot] : m_slots) shown += slot->image().isNull() ? 0 : 1;
+    return shown;
+}
+
 void BrowserGrid::setThumbSize(double size) {
     if (!std::isfinite(size) || size == m_thumbSize) return;
     m_thumbSize = size;

@@ -45,6 +45,8 @@ class BrowserGrid final : public QWidget, public PaintedItems {
     int maxPixel() const { return m_thumbSize > 110 ? 480 : 240; }
     // Thumbnail slots alive now (cells in view).
     int slotCount() const { return static_cast<int>(m_slots.size()); }
+    // Of those, the ones showing a photo rather than the placeholder.
+    int shownCount() const;
 
     int heightForWidth(int width) const override;
     bool hasHeightForWidth() const override { return true; }

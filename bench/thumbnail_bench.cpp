@@ -1,0 +1,187 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The photo browser over a folder of 2,000 photos (12-megapixel JPEGs, PNGs, HEIC
+// and a sideways JPEG, each file a hard link to one of 12 sources, so every path is
+// its own cache key and its own decode): the time from the listing's end until the
+// first screen of cells shows photos, then a fast scripted scroll through the whole
+// grid, with the longest UI-thread step, the decodes started and dropped, the cache's
+// bytes and the peak memory. The baseline is the bare loadDownsampled of the same
+// first-screen photos on a pool of the same size.
+#include <benchmark/benchmark.h>
+
+#include <sys/resource.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <random>
+
+#include <QApplication>
+#include <QImage>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QThreadPool>
+
+#include "app/kit/Settings.h"
+#include "app/model/AppModel.h"
+#include "app/model/Clock.h"
+#include "app/model/HeadlessDesktop.h"
+#include "app/model/TimerScheduler.h"
+#include "app/shell/NoPreviewPlayer.h"
+#include "app/ui/BrowserGrid.h"
+#include "app/ui/BrowserPanel.h"
+#include "app/ui/ThumbnailCache.h"
+#include "bench/RatioReporter.h"
+#include "engine/image/ImageLoader.h"
+#include "engine/testing/TestAssetGenerator.h"
+#include "engine/util/FileUrl.h"
+
+using namespace velmora;
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+
+namespace {
+
+constexpr int photoCount = 2000;
+
+struct Folder {
+    fs::path root = fs::temp_directory_path() / "velmora-thumbnail-bench";
+    fs::path photos = root / "photos";
+    std::vector<std::string> urls;
+
+    Folder() {
+        const fs::path sources = root / "sources";
+        fs::create_directories(sources);
+        fs::create_directories(photos);
+        std::vector<fs::path> kinds;
+        for (const auto& url : slideengine::TestAssetGenerator::generateImages(slideengine::fileUrlFromPath(sources / "assets")))
+            kinds.push_back(*slideengine::localPathFromUrl(url));
+        std::mt19937 rng(7);
+        for (int i = 0; i < 6; ++i) {
+            const bool png = i >= 4;
+            const fs::path path = sources / ("big" + std::to_string(i) + (png ? ".png" : ".jpg"));
+            if (!fs::exists(path)) {
+                const QSize size = png ? QSize(2000, 1500) : (i % 2 ? QSize(3000, 4000) : QSize(4000, 3000));
+                QImage image(size, QImage::Format_RGB32);
+                for (int y = 0; y < size.height(); ++y) {
+                    auto* row = reinterpret_cast<QRgb*>(image.scanLine(y));
+                    for (int x = 0; x < size.width(); ++x)
+                        row[x] = qRgb((x * 255 / size.width() + int(rng() % 24)) & 255, (y * 255 / size.height()) & 255,
+                                      (i * 40 + int(rng() % 16)) & 255);
+                }
+                image.save(QString::fromStdString(path.string()), png ? "PNG" : "JPG", 90);
+            }
+            kinds.push_back(path);
+        }
+        for (int i = 0; i < photoCount; ++i) {
+            const fs::path& source = kinds[i % kinds.size()];
+            char name[32];
+            std::snprintf(name, sizeof name, "p%04d", i);
+            const fs::path link = photos / (name + source.extension().string());
+            if (!fs::exists(link)) fs::create_hard_link(source, link);
+            urls.push_back(slideengine::fileUrlFromPath(link));
+        }
+    }
+};
+
+Folder& folder() {
+    static Folder made;
+    return made;
+}
+
+struct Services {
+    SystemClock clock;
+    TimerScheduler scheduler;
+    HeadlessDesktop desktop;
+    NoPreviewPlayer player;
+};
+
+double peakMegabytes() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss / 1024.0;
+}
+
+int firstScreenCount = 0;
+
+void BM_BareDecodeOfTheFirstScreen(benchmark::State& state) {
+    const auto& urls = folder().urls;
+    const int count = firstScreenCount > 0 ? firstScreenCount : 24;
+    QThreadPool pool;
+    pool.setMaxThreadCount(ThumbnailCache().pool().maxThreadCount());
+    for (auto _ : state) {
+        for (int i = 0; i < count; ++i)
+            pool.start([url = urls[i]] { benchmark::DoNotOptimize(ThumbnailCache::fromLoader(url, 240)); });
+        pool.waitForDone();
+    }
+    state.counters["photos"] = count;
+}
+
+void BM_BrowserFirstScreenAndScroll(benchmark::State& state) {
+    for (auto _ : state) {
+        state.PauseTiming();
+        Services services;
+        AppModel model(ModelEnvironment{services.desktop, services.clock, services.scheduler, services.player});
+        model.setAutosaveEnabled(false);
+        Settings settings(QString::fromStdString((folder().root / "settings.ini").string()));
+        ThumbnailCache cache;
+        BrowserPanel panel(model, settings, cache);
+        panel.resize(310, 900);
+        panel.show();
+        model.openBrowser(slideengine::fileUrlFromPath(folder().photos), false);
+        while (model.isLoadingBrowser()) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        QCoreApplication::processEvents();
+        state.ResumeTiming();
+
+        const auto start = Clock::now();
+        BrowserGrid& grid = *panel.grid();
+        panel.repaint();
+        while (grid.slotCount() == 0 || grid.shownCount() < grid.slotCount()) QCoreApplication::processEvents(QEventLoop::AllEvents, 2);
+        const double firstScreen = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+        firstScreenCount = grid.slotCount();
+        state.PauseTiming();
+
+        // A fast scroll: one viewport height every 16 ms frame, to the end.
+        auto* scroll = qobject_cast<QScrollArea*>(grid.parentWidget()->parentWidget());
+        QScrollBar* bar = scroll->verticalScrollBar();
+        double longest = 0;
+        for (int value = 0; value <= bar->maximum(); value += scroll->viewport()->height()) {
+            const auto step = Clock::now();
+            bar->setValue(value);
+            scroll->viewport()->repaint();
+            QCoreApplication::processEvents();
+            const double spent = std::chrono::duration<double, std::milli>(Clock::now() - step).count();
+            longest = std::max(longest, spent);
+            const auto frameEnd = step + std::chrono::milliseconds(16);
+            while (Clock::now() < frameEnd) QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
+        }
+        cache.waitForDecodes();
+        QCoreApplication::processEvents();
+        const auto figures = cache.figures();
+        state.counters["first_screen_ms"] = firstScreen;
+        state.counters["first_screen_cells"] = firstScreenCount;
+        state.counters["longest_step_ms"] = longest;
+        state.counters["decodes_started"] = figures.decodesStarted;
+        state.counters["decodes_dropped"] = figures.decodesDropped;
+        state.counters["cache_MB"] = figures.bytes / 1048576.0;
+        state.counters["cache_entries"] = figures.entries;
+        state.counters["peak_MB"] = peakMegabytes();
+        state.ResumeTiming();
+    }
+}
+
+} // namespace
+
+BENCHMARK(BM_BrowserFirstScreenAndScroll)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3);
+BENCHMARK(BM_BareDecodeOfTheFirstScreen)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3);
+
+int main(int argc, char** argv) {
+    setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    QApplication application(argc, argv);
+    folder();
+    benchmark::Initialize(&argc, argv);
+    RatioReporter reporter("BM_BareDecodeOfTheFirstScreen", "the bare decode of the first screen's photos on the pool");
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+    return 0;
+}
