@@ -54,7 +54,8 @@ struct Folder {
         fs::create_directories(sources);
         fs::create_directories(photos);
         std::vector<fs::path> kinds;
-        for (const auto& url : slideengine::TestAssetGenerator::generateImages(slideengine::fileUrlFromPath(sources / "assets")))
+        for (const auto& url : slideengine::TestAssetGenerator::generateImages(
+                 slideengine::fileUrlFromPath(sources / "assets")))
             kinds.push_back(*slideengine::localPathFromUrl(url));
         std::mt19937 rng(7);
         for (int i = 0; i < 6; ++i) {
@@ -66,8 +67,8 @@ struct Folder {
                 for (int y = 0; y < size.height(); ++y) {
                     auto* row = reinterpret_cast<QRgb*>(image.scanLine(y));
                     for (int x = 0; x < size.width(); ++x)
-                        row[x] = qRgb((x * 255 / size.width() + int(rng() % 24)) & 255, (y * 255 / size.height()) & 255,
-                                      (i * 40 + int(rng() % 16)) & 255);
+                        row[x] = qRgb((x * 255 / size.width() + int(rng() % 24)) & 255,
+                                      (y * 255 / size.height()) & 255, (i * 40 + int(rng() % 16)) & 255);
                 }
                 image.save(QString::fromStdString(path.string()), png ? "PNG" : "JPG", 90);
             }
@@ -121,7 +122,8 @@ void BM_BrowserFirstScreenAndScroll(benchmark::State& state) {
     for (auto _ : state) {
         state.PauseTiming();
         Services services;
-        AppModel model(ModelEnvironment{services.desktop, services.clock, services.scheduler, services.player});
+        AppModel model(
+            ModelEnvironment{services.desktop, services.clock, services.scheduler, services.player});
         model.setAutosaveEnabled(false);
         Settings settings(QString::fromStdString((folder().root / "settings.ini").string()));
         ThumbnailCache cache;
@@ -129,14 +131,16 @@ void BM_BrowserFirstScreenAndScroll(benchmark::State& state) {
         panel.resize(310, 900);
         panel.show();
         model.openBrowser(slideengine::fileUrlFromPath(folder().photos), false);
-        while (model.isLoadingBrowser()) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        while (model.isLoadingBrowser())
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
         QCoreApplication::processEvents();
         state.ResumeTiming();
 
         const auto start = Clock::now();
         BrowserGrid& grid = *panel.grid();
         panel.repaint();
-        while (grid.slotCount() == 0 || grid.shownCount() < grid.slotCount()) QCoreApplication::processEvents(QEventLoop::AllEvents, 2);
+        while (grid.slotCount() == 0 || grid.shownCount() < grid.slotCount())
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 2);
         const double firstScreen = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
         firstScreenCount = grid.slotCount();
         state.PauseTiming();
@@ -153,7 +157,8 @@ void BM_BrowserFirstScreenAndScroll(benchmark::State& state) {
             const double spent = std::chrono::duration<double, std::milli>(Clock::now() - step).count();
             longest = std::max(longest, spent);
             const auto frameEnd = step + std::chrono::milliseconds(16);
-            while (Clock::now() < frameEnd) QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
+            while (Clock::now() < frameEnd)
+                QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
         }
         cache.waitForDecodes();
         QCoreApplication::processEvents();
@@ -180,7 +185,8 @@ int main(int argc, char** argv) {
     QApplication application(argc, argv);
     folder();
     benchmark::Initialize(&argc, argv);
-    RatioReporter reporter("BM_BareDecodeOfTheFirstScreen", "the bare decode of the first screen's photos on the pool");
+    RatioReporter reporter("BM_BareDecodeOfTheFirstScreen",
+                           "the bare decode of the first screen's photos on the pool");
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
     return 0;

@@ -41,7 +41,8 @@ void BrowserCell::paint(QPainter& painter, const QRectF& cell, const QString& na
     painter.setClipPath(Painting::rounded(picture, radius));
     painter.fillRect(picture, Theme::well);
     ThumbnailView::paint(painter, picture, image, 0, ThumbnailView::Mode::fill);
-    if (uses >= 1) painter.fillRect(QRectF(picture.left(), picture.bottom() - 2, picture.width(), 2), Theme::accent);
+    if (uses >= 1)
+        painter.fillRect(QRectF(picture.left(), picture.bottom() - 2, picture.width(), 2), Theme::accent);
     painter.setClipping(false);
 
     if (selected || hover) {
@@ -49,7 +50,8 @@ void BrowserCell::paint(QPainter& painter, const QRectF& cell, const QString& na
         QPen pen(selected ? Theme::selection : Theme::outline, line);
         painter.setPen(pen);
         painter.setBrush(Qt::NoBrush);
-        painter.drawPath(Painting::rounded(picture.adjusted(line / 2, line / 2, -line / 2, -line / 2), radius - line / 2));
+        painter.drawPath(
+            Painting::rounded(picture.adjusted(line / 2, line / 2, -line / 2, -line / 2), radius - line / 2));
     }
 
     if (const QString badge = badgeText(uses); !badge.isEmpty()) {
@@ -70,7 +72,8 @@ void BrowserCell::paint(QPainter& painter, const QRectF& cell, const QString& na
     const QRectF line(cell.left(), picture.bottom() + spacing, cell.width(), metrics.height());
     painter.setFont(font);
     painter.setPen(selected || hover ? Theme::text : Theme::secondary);
-    painter.drawText(line, Qt::AlignHCenter | Qt::AlignVCenter, metrics.elidedText(name, Qt::ElideMiddle, line.width()));
+    painter.drawText(line, Qt::AlignHCenter | Qt::AlignVCenter,
+                     metrics.elidedText(name, Qt::ElideMiddle, line.width()));
     painter.restore();
 }
 

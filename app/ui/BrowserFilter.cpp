@@ -5,9 +5,12 @@ namespace velmora {
 
 std::string_view rawValue(BrowserFilter filter) {
     switch (filter) {
-    case BrowserFilter::all: return "all";
-    case BrowserFilter::unused: return "unused";
-    case BrowserFilter::used: return "used";
+    case BrowserFilter::all:
+        return "all";
+    case BrowserFilter::unused:
+        return "unused";
+    case BrowserFilter::used:
+        return "used";
     }
     return "all";
 }
@@ -20,18 +23,24 @@ std::optional<BrowserFilter> browserFilterFromRawValue(std::string_view text) {
 
 QString browserFilterLabel(BrowserFilter filter) {
     switch (filter) {
-    case BrowserFilter::all: return QStringLiteral("Tất cả");
-    case BrowserFilter::unused: return QStringLiteral("Chưa dùng");
-    case BrowserFilter::used: return QStringLiteral("Đã dùng");
+    case BrowserFilter::all:
+        return QStringLiteral("Tất cả");
+    case BrowserFilter::unused:
+        return QStringLiteral("Chưa dùng");
+    case BrowserFilter::used:
+        return QStringLiteral("Đã dùng");
     }
     return {};
 }
 
 bool browserFilterKeeps(BrowserFilter filter, int uses) {
     switch (filter) {
-    case BrowserFilter::all: return true;
-    case BrowserFilter::unused: return uses <= 0;
-    case BrowserFilter::used: return uses >= 1;
+    case BrowserFilter::all:
+        return true;
+    case BrowserFilter::unused:
+        return uses <= 0;
+    case BrowserFilter::used:
+        return uses >= 1;
     }
     return true;
 }

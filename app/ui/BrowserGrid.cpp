@@ -52,7 +52,8 @@ void BrowserGrid::setSelected(std::optional<std::string> url) {
 
 int BrowserGrid::shownCount() const {
     int shown = 0;
-    for (const auto& [url, slot] : m_slots) shown += slot->image().isNull() ? 0 : 1;
+    for (const auto& [url, slot] : m_slots)
+        shown += slot->image().isNull() ? 0 : 1;
     return shown;
 }
 
@@ -73,7 +74,9 @@ AdaptiveColumns BrowserGrid::columns() const {
     return AdaptiveColumns::fit(width() - 2 * paddingX, m_thumbSize, 2 * m_thumbSize, spacing);
 }
 
-double BrowserGrid::rowHeight(const AdaptiveColumns& columns) const { return BrowserCell::height(columns.width); }
+double BrowserGrid::rowHeight(const AdaptiveColumns& columns) const {
+    return BrowserCell::height(columns.width);
+}
 
 QRectF BrowserGrid::cellRect(int index) const {
     const AdaptiveColumns layout = columns();
@@ -81,8 +84,8 @@ QRectF BrowserGrid::cellRect(int index) const {
     // Cells are centred when the columns do not fill the width.
     const double used = layout.count * layout.width + (layout.count - 1) * spacing;
     const double left = paddingX + std::max(0.0, (width() - 2 * paddingX - used) / 2);
-    return {left + column * (layout.width + spacing), paddingY + row * (rowHeight(layout) + spacing), layout.width,
-            rowHeight(layout)};
+    return {left + column * (layout.width + spacing), paddingY + row * (rowHeight(layout) + spacing),
+            layout.width, rowHeight(layout)};
 }
 
 int BrowserGrid::indexAt(const QPoint& position) const {
@@ -97,15 +100,21 @@ int BrowserGrid::indexAt(const QPoint& position) const {
 }
 
 int BrowserGrid::heightForWidth(int width) const {
-    const AdaptiveColumns layout = AdaptiveColumns::fit(width - 2 * paddingX, m_thumbSize, 2 * m_thumbSize, spacing);
+    const AdaptiveColumns layout =
+        AdaptiveColumns::fit(width - 2 * paddingX, m_thumbSize, 2 * m_thumbSize, spacing);
     const int rows = (static_cast<int>(m_photos.size()) + layout.count - 1) / layout.count;
-    const double height = 2 * paddingY + rows * BrowserCell::height(layout.width) + std::max(0, rows - 1) * spacing;
+    const double height =
+        2 * paddingY + rows * BrowserCell::height(layout.width) + std::max(0, rows - 1) * spacing;
     return static_cast<int>(std::ceil(height));
 }
 
-QSize BrowserGrid::sizeHint() const { return {300, heightForWidth(300)}; }
+QSize BrowserGrid::sizeHint() const {
+    return {300, heightForWidth(300)};
+}
 
-void BrowserGrid::resizeEvent(QResizeEvent*) { dropSlotsOutOfView(); }
+void BrowserGrid::resizeEvent(QResizeEvent*) {
+    dropSlotsOutOfView();
+}
 
 void BrowserGrid::dropSlotsOutOfView() {
     const QRect visible = m_visible.isValid() ? m_visible : rect();
@@ -157,7 +166,8 @@ void BrowserGrid::mousePressEvent(QMouseEvent* event) {
 void BrowserGrid::mouseMoveEvent(QMouseEvent* event) {
     const int index = indexAt(event->position().toPoint());
     if (index != m_hover) {
-        if (m_hover >= 0 && m_hover < static_cast<int>(m_photos.size())) update(cellRect(m_hover).toAlignedRect());
+        if (m_hover >= 0 && m_hover < static_cast<int>(m_photos.size()))
+            update(cellRect(m_hover).toAlignedRect());
         m_hover = index;
         if (index >= 0) update(cellRect(index).toAlignedRect());
     }
@@ -175,7 +185,8 @@ void BrowserGrid::mouseDoubleClickEvent(QMouseEvent* event) {
 }
 
 void BrowserGrid::leaveEvent(QEvent*) {
-    if (m_hover >= 0 && m_hover < static_cast<int>(m_photos.size())) update(cellRect(m_hover).toAlignedRect());
+    if (m_hover >= 0 && m_hover < static_cast<int>(m_photos.size()))
+        update(cellRect(m_hover).toAlignedRect());
     m_hover = -1;
 }
 
@@ -188,8 +199,10 @@ void BrowserGrid::contextMenuEvent(QContextMenuEvent* event) {
     const QAction* chosen = menu.exec(event->globalPos());
     // The photos may have changed while the menu was up.
     if (index >= static_cast<int>(m_photos.size())) return;
-    if (chosen == add) emit appendRequested(index);
-    else if (chosen == reveal) emit revealRequested(index);
+    if (chosen == add)
+        emit appendRequested(index);
+    else if (chosen == reveal)
+        emit revealRequested(index);
 }
 
 void BrowserGrid::startDrag(int index) {
@@ -226,8 +239,10 @@ PaintedItem BrowserGrid::accessibleItem(int index) const {
 
 void BrowserGrid::doAccessibleItemAction(int index, const QString& action) {
     if (index < 0 || index >= static_cast<int>(m_photos.size())) return;
-    if (action == QAccessibleActionInterface::pressAction()) emit clicked(index);
-    else if (action == addAction) emit activated(index);
+    if (action == QAccessibleActionInterface::pressAction())
+        emit clicked(index);
+    else if (action == addAction)
+        emit activated(index);
 }
 
 } // namespace velmora

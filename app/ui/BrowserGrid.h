@@ -58,8 +58,8 @@ class BrowserGrid final : public QWidget, public PaintedItems {
 
   signals:
     void clicked(int index);
-    void activated(int index);        // double-click: add after the selected slide
-    void appendRequested(int index);  // context menu: add at the end
+    void activated(int index);       // double-click: add after the selected slide
+    void appendRequested(int index); // context menu: add at the end
     void revealRequested(int index);
 
   protected:

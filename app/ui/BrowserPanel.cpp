@@ -16,8 +16,8 @@
 #include "app/kit/FirstThatFits.h"
 #include "app/kit/IconButton.h"
 #include "app/kit/InspectorButton.h"
-#include "app/kit/PanelHeader.h"
 #include "app/kit/Painting.h"
+#include "app/kit/PanelHeader.h"
 #include "app/kit/SearchField.h"
 #include "app/kit/Settings.h"
 #include "app/kit/Symbols.h"
@@ -157,12 +157,14 @@ BrowserPanel::BrowserPanel(AppModel& model, Settings& settings, ThumbnailCache& 
     empty->addWidget(new Glyph("photo.stack", 32, Theme::secondary, m_empty), 0, Qt::AlignHCenter);
     auto* texts = new QVBoxLayout;
     texts->setSpacing(3);
-    texts->addWidget(makeLabel(QStringLiteral("Chưa có thư mục ảnh"), Theme::labelStrong(), Theme::text, m_empty), 0,
-                     Qt::AlignHCenter);
-    texts->addWidget(makeLabel(QStringLiteral("JPG · HEIC · PNG"), Theme::small(), Theme::secondary, m_empty), 0,
-                     Qt::AlignHCenter);
+    texts->addWidget(
+        makeLabel(QStringLiteral("Chưa có thư mục ảnh"), Theme::labelStrong(), Theme::text, m_empty), 0,
+        Qt::AlignHCenter);
+    texts->addWidget(makeLabel(QStringLiteral("JPG · HEIC · PNG"), Theme::small(), Theme::secondary, m_empty),
+                     0, Qt::AlignHCenter);
     empty->addLayout(texts);
-    auto* openFolder = new InspectorButton(QStringLiteral("Mở thư mục…"), InspectorButton::Kind::prominent, false, m_empty);
+    auto* openFolder =
+        new InspectorButton(QStringLiteral("Mở thư mục…"), InspectorButton::Kind::prominent, false, m_empty);
     connect(openFolder, &InspectorButton::clicked, this, [this] { m_model.chooseBrowserFolder(); });
     empty->addWidget(openFolder, 0, Qt::AlignHCenter);
     empty->addStretch(1);
@@ -178,7 +180,8 @@ BrowserPanel::BrowserPanel(AppModel& model, Settings& settings, ThumbnailCache& 
     m_scroll->viewport()->setAutoFillBackground(false);
     m_stack->addWidget(m_scroll);
     const auto followViewport = [this] {
-        m_grid->setViewport(QRect(QPoint(0, m_scroll->verticalScrollBar()->value()), m_scroll->viewport()->size()));
+        m_grid->setViewport(
+            QRect(QPoint(0, m_scroll->verticalScrollBar()->value()), m_scroll->viewport()->size()));
     };
     connect(m_scroll->verticalScrollBar(), &QScrollBar::valueChanged, this, followViewport);
     connect(m_scroll->verticalScrollBar(), &QScrollBar::rangeChanged, this, followViewport);
@@ -192,7 +195,8 @@ BrowserPanel::BrowserPanel(AppModel& model, Settings& settings, ThumbnailCache& 
     m_footerText = makeLabel({}, Theme::value(), Theme::secondary, footer);
     footer->row()->addWidget(m_footerText);
     footer->row()->addStretch(1);
-    m_add = new IconButton("rectangle.stack.badge.plus", QStringLiteral("Thêm ảnh chưa dùng vào timeline"), footer);
+    m_add = new IconButton("rectangle.stack.badge.plus", QStringLiteral("Thêm ảnh chưa dùng vào timeline"),
+                           footer);
     connect(m_add, &IconButton::clicked, this, [this] { m_model.addAllFromBrowser(); });
     footer->row()->addWidget(m_add);
     m_size = new ThumbSizeSlider(minThumbSize, maxThumbSize, QStringLiteral("Cỡ ảnh"), 64, footer);
@@ -234,7 +238,9 @@ double BrowserPanel::thumbSize() const {
     return std::isfinite(size) ? std::clamp(size, minThumbSize, maxThumbSize) : defaultThumbSize;
 }
 
-void BrowserPanel::setThumbSize(double pixels) { m_settings.setValue(SettingKey::browserThumbSize, pixels); }
+void BrowserPanel::setThumbSize(double pixels) {
+    m_settings.setValue(SettingKey::browserThumbSize, pixels);
+}
 
 void BrowserPanel::setFilter(BrowserFilter filter) {
     m_filter = filter;
@@ -249,7 +255,8 @@ void BrowserPanel::setQuery(const QString& query) {
     refreshGrid();
 }
 
-std::vector<slideengine::ImageInfo> BrowserPanel::visibleImages(const std::map<std::string, int>& uses) const {
+std::vector<slideengine::ImageInfo>
+BrowserPanel::visibleImages(const std::map<std::string, int>& uses) const {
     const auto& images = m_model.browserImages();
     // Composed and decomposed Vietnamese letters find each other.
     const QString query = m_query.normalized(QString::NormalizationForm_C);
@@ -259,9 +266,10 @@ std::vector<slideengine::ImageInfo> BrowserPanel::visibleImages(const std::map<s
         const int count = found == uses.end() ? 0 : found->second;
         if (!browserFilterKeeps(m_filter, count)) continue;
         if (!query.isEmpty()) {
-            const QString name = i < m_searchNames.size()
-                                     ? m_searchNames[i]
-                                     : QUrl(QString::fromStdString(images[i].url)).fileName().normalized(QString::NormalizationForm_C);
+            const QString name = i < m_searchNames.size() ? m_searchNames[i]
+                                                          : QUrl(QString::fromStdString(images[i].url))
+                                                                .fileName()
+                                                                .normalized(QString::NormalizationForm_C);
             if (!name.contains(query, Qt::CaseInsensitive)) continue;
         }
         kept.push_back(images[i]);
@@ -287,7 +295,8 @@ void BrowserPanel::refresh() {
     m_searchNames.reserve(images.size());
     int used = 0;
     for (const auto& image : images) {
-        m_searchNames.push_back(QUrl(QString::fromStdString(image.url)).fileName().normalized(QString::NormalizationForm_C));
+        m_searchNames.push_back(
+            QUrl(QString::fromStdString(image.url)).fileName().normalized(QString::NormalizationForm_C));
         if (const auto found = m_uses.find(image.url); found != m_uses.end() && found->second >= 1) ++used;
     }
     const int total = static_cast<int>(images.size());
@@ -316,8 +325,10 @@ void BrowserPanel::refreshGrid() {
 void BrowserPanel::addAfterSelection(int index) {
     const auto selected = m_model.selectedIndex();
     std::vector photo{m_grid->photos()[index]};
-    if (selected) m_model.insert(photo, *selected + 1);
-    else m_model.insert(photo);
+    if (selected)
+        m_model.insert(photo, *selected + 1);
+    else
+        m_model.insert(photo);
 }
 
 bool BrowserPanel::openDropped(const QList<QUrl>& urls) {
@@ -329,13 +340,15 @@ bool BrowserPanel::openDropped(const QList<QUrl>& urls) {
     const std::string url = slideengine::fileUrlFromPath(std::filesystem::path(folder.toStdString()));
     // Posted: the drop event, or the browser's own drag, is still running.
     QMetaObject::invokeMethod(
-        &m_model, [model = &m_model, url] { model->openBrowser(url, model->items().empty()); }, Qt::QueuedConnection);
+        &m_model, [model = &m_model, url] { model->openBrowser(url, model->items().empty()); },
+        Qt::QueuedConnection);
     return true;
 }
 
 bool BrowserPanel::eventFilter(QObject* watched, QEvent* event) {
     if (m_scroll && watched == m_scroll->viewport() && event->type() == QEvent::Resize)
-        m_grid->setViewport(QRect(QPoint(0, m_scroll->verticalScrollBar()->value()), m_scroll->viewport()->size()));
+        m_grid->setViewport(
+            QRect(QPoint(0, m_scroll->verticalScrollBar()->value()), m_scroll->viewport()->size()));
     if (watched == m_content && m_spinner) {
         auto* overlay = static_cast<ContentOverlay*>(m_spinner);
         switch (event->type()) {

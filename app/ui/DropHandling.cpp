@@ -67,8 +67,9 @@ bool handleDrop(const QMimeData& data, AppModel& model, std::optional<slideengin
                 std::optional<int> index;
                 if (before) {
                     const auto& items = model.items();
-                    const auto found = std::find_if(items.begin(), items.end(),
-                                                    [&](const SlideItem& item) { return item.id == *before; });
+                    const auto found = std::find_if(items.begin(), items.end(), [&](const SlideItem& item) {
+                        return item.id == *before;
+                    });
                     if (found != items.end()) index = static_cast<int>(found - items.begin());
                 }
                 model.insert(urls, index);
@@ -87,7 +88,8 @@ bool handleDrop(const QMimeData& data, AppModel& model, std::optional<slideengin
 
 Qt::DropAction dropActionFor(const DropVerdict& verdict, Qt::DropActions offered, bool fromThisProgram) {
     Qt::DropAction action = Qt::IgnoreAction;
-    if (verdict.kind == DropVerdict::Kind::files) action = Qt::CopyAction;
+    if (verdict.kind == DropVerdict::Kind::files)
+        action = Qt::CopyAction;
     else if (verdict.kind == DropVerdict::Kind::slide)
         action = fromThisProgram && (offered & Qt::MoveAction) ? Qt::MoveAction : Qt::CopyAction;
     return action != Qt::IgnoreAction && (offered & action) ? action : Qt::IgnoreAction;

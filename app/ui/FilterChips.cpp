@@ -23,23 +23,29 @@ FilterChips::FilterChips(QWidget* parent) : QWidget(parent) {
 QString FilterChips::title(BrowserFilter filter, std::optional<int> total, std::optional<int> used) {
     std::optional<int> count;
     switch (filter) {
-    case BrowserFilter::all: count = total; break;
+    case BrowserFilter::all:
+        count = total;
+        break;
     case BrowserFilter::unused:
         if (total && used) count = *total - *used;
         break;
-    case BrowserFilter::used: count = used; break;
+    case BrowserFilter::used:
+        count = used;
+        break;
     }
     const QString label = browserFilterLabel(filter);
     return count ? label + QLatin1Char(' ') + QString::number(*count) : label;
 }
 
 void FilterChips::setCounts(std::optional<int> total, std::optional<int> used) {
-    for (BrowserFilter filter : allBrowserFilters) chip(filter)->setTitle(title(filter, total, used));
+    for (BrowserFilter filter : allBrowserFilters)
+        chip(filter)->setTitle(title(filter, total, used));
 }
 
 void FilterChips::setFilter(BrowserFilter filter) {
     m_filter = filter;
-    for (BrowserFilter each : allBrowserFilters) chip(each)->setActive(each == filter);
+    for (BrowserFilter each : allBrowserFilters)
+        chip(each)->setActive(each == filter);
 }
 
 } // namespace velmora

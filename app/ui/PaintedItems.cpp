@@ -62,7 +62,8 @@ class ItemInterface final : public QAccessibleInterface, public QAccessibleActio
     }
 
     void* interface_cast(QAccessible::InterfaceType type) override {
-        return type == QAccessible::ActionInterface ? static_cast<QAccessibleActionInterface*>(this) : nullptr;
+        return type == QAccessible::ActionInterface ? static_cast<QAccessibleActionInterface*>(this)
+                                                    : nullptr;
     }
 
     QStringList actionNames() const override {
@@ -86,7 +87,8 @@ class ContainerInterface final : public QAccessibleWidget {
     ContainerInterface(QWidget* widget, PaintedItems& items)
         : QAccessibleWidget(widget, QAccessible::List), m_items(items) {}
     ~ContainerInterface() override {
-        for (const auto& [index, id] : m_children) QAccessible::deleteAccessibleInterface(id);
+        for (const auto& [index, id] : m_children)
+            QAccessible::deleteAccessibleInterface(id);
     }
 
     int childCount() const override { return m_items.accessibleItemCount(); }

@@ -33,7 +33,8 @@ class PhotoGlyph final : public QWidget {
 
 } // namespace
 
-ThumbSizeSlider::ThumbSizeSlider(double lower, double upper, const QString& help, int trackWidth, QWidget* parent)
+ThumbSizeSlider::ThumbSizeSlider(double lower, double upper, const QString& help, int trackWidth,
+                                 QWidget* parent)
     : QWidget(parent), m_slider(new ProSlider(lower, upper, 0, this)) {
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);
@@ -47,7 +48,11 @@ ThumbSizeSlider::ThumbSizeSlider(double lower, double upper, const QString& help
     connect(m_slider, &ProSlider::valueEdited, this, &ThumbSizeSlider::valueEdited);
 }
 
-void ThumbSizeSlider::setValue(double value) { m_slider->setValue(value); }
-double ThumbSizeSlider::value() const { return m_slider->value(); }
+void ThumbSizeSlider::setValue(double value) {
+    m_slider->setValue(value);
+}
+double ThumbSizeSlider::value() const {
+    return m_slider->value();
+}
 
 } // namespace velmora

@@ -13,7 +13,8 @@ class ThumbSizeSlider final : public QWidget {
     Q_OBJECT
 
   public:
-    ThumbSizeSlider(double lower, double upper, const QString& help, int trackWidth, QWidget* parent = nullptr);
+    ThumbSizeSlider(double lower, double upper, const QString& help, int trackWidth,
+                    QWidget* parent = nullptr);
 
     void setValue(double value);
     double value() const;

@@ -112,14 +112,17 @@ ThumbnailCache::Figures ThumbnailCache::figures() const {
     return {static_cast<int>(m_lru.size()), m_bytes, m_started, m_dropped};
 }
 
-void ThumbnailCache::waitForDecodes() { m_pool.waitForDone(); }
+void ThumbnailCache::waitForDecodes() {
+    m_pool.waitForDone();
+}
 
 QImage ThumbnailCache::fromLoader(const std::string& url, int size) {
     const auto decoded = slideengine::ImageLoader::loadDownsampled(url, size);
     if (!decoded || decoded->empty()) return {};
     const int width = decoded->width, height = decoded->height;
     bool opaque = true;
-    for (std::size_t i = 3; i < decoded->pixels.size() && opaque; i += 4) opaque = decoded->pixels[i] == 255;
+    for (std::size_t i = 3; i < decoded->pixels.size() && opaque; i += 4)
+        opaque = decoded->pixels[i] == 255;
     QImage image(width, height, opaque ? QImage::Format_RGB32 : QImage::Format_ARGB32_Premultiplied);
     if (image.isNull()) return {};
     for (int y = 0; y < height; ++y) {
@@ -127,8 +130,9 @@ QImage ThumbnailCache::fromLoader(const std::string& url, int size) {
         auto* out = reinterpret_cast<QRgb*>(image.scanLine(y));
         for (int x = 0; x < width; ++x, in += 4) {
             const int a = in[3];
-            out[x] = opaque ? qRgb(in[0], in[1], in[2])
-                            : qRgba((in[0] * a + 127) / 255, (in[1] * a + 127) / 255, (in[2] * a + 127) / 255, a);
+            out[x] =
+                opaque ? qRgb(in[0], in[1], in[2])
+                       : qRgba((in[0] * a + 127) / 255, (in[1] * a + 127) / 255, (in[2] * a + 127) / 255, a);
         }
     }
     return image;

@@ -87,10 +87,10 @@ class ThumbnailCache final {
     Decoder m_decoder;
     QThreadPool m_pool;
     mutable std::mutex m_mutex;
-    std::list<Entry> m_lru;                                               // guarded by m_mutex; newest first
-    std::unordered_map<QString, std::list<Entry>::iterator> m_index;      // guarded by m_mutex
-    std::size_t m_bytes = 0;                                              // guarded by m_mutex
-    int m_started = 0, m_dropped = 0;                                     // guarded by m_mutex
+    std::list<Entry> m_lru;                                          // guarded by m_mutex; newest first
+    std::unordered_map<QString, std::list<Entry>::iterator> m_index; // guarded by m_mutex
+    std::size_t m_bytes = 0;                                         // guarded by m_mutex
+    int m_started = 0, m_dropped = 0;                                // guarded by m_mutex
     std::atomic<int> m_priority{0};
 };
 

@@ -15,14 +15,18 @@ ThumbnailView::ThumbnailView(ThumbnailCache& cache, double cornerRadius, Mode mo
     connect(m_slot, &ThumbnailSlot::changed, this, qOverload<>(&QWidget::update));
 }
 
-void ThumbnailView::show(const std::string& url, int maxPixel) { m_slot->show(url, maxPixel); }
+void ThumbnailView::show(const std::string& url, int maxPixel) {
+    m_slot->show(url, maxPixel);
+}
 
 void ThumbnailView::paint(QPainter& painter, const QRectF& box, const QImage& image, double cornerRadius,
                           Mode mode) {
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
-    if (cornerRadius > 0) painter.setClipPath(Painting::rounded(box, cornerRadius), Qt::IntersectClip);
-    else painter.setClipRect(box, Qt::IntersectClip);
+    if (cornerRadius > 0)
+        painter.setClipPath(Painting::rounded(box, cornerRadius), Qt::IntersectClip);
+    else
+        painter.setClipRect(box, Qt::IntersectClip);
     painter.fillRect(box, Theme::control);
     if (!image.isNull() && box.width() > 0 && box.height() > 0) {
         const QSizeF size = QSizeF(image.size())

@@ -24,7 +24,8 @@ class ThumbnailView final : public QWidget {
     ThumbnailSlot& slot() const { return *m_slot; }
 
     // Draws image (or the placeholder when null) into box as the views and cells do.
-    static void paint(QPainter& painter, const QRectF& box, const QImage& image, double cornerRadius, Mode mode);
+    static void paint(QPainter& painter, const QRectF& box, const QImage& image, double cornerRadius,
+                      Mode mode);
 
   protected:
     void paintEvent(QPaintEvent* event) override;

@@ -10,10 +10,10 @@
 #include <QTest>
 #include <QUrl>
 
+#include "app/kit/ElidedLabel.h"
 #include "app/kit/FilterChip.h"
 #include "app/kit/IconButton.h"
 #include "app/kit/PanelHeader.h"
-#include "app/kit/ElidedLabel.h"
 #include "app/kit/SearchField.h"
 #include "app/kit/Settings.h"
 #include "app/ui/AdaptiveColumns.h"
@@ -33,14 +33,16 @@ namespace {
 // "Đà Lạt.jpg" with its letters decomposed, as some cameras and file systems write it.
 const QString decomposedName = QStringLiteral("Đà Lạt.jpg").normalized(QString::NormalizationForm_D);
 
-const QStringList photoNames{QStringLiteral("a1.jpg"), QStringLiteral("a2.jpg"), QStringLiteral("b.png.jpg"),
-                             QStringLiteral("holiday.photo.jpg"), QStringLiteral("IMG_3.JPG"), decomposedName,
-                             QStringLiteral("c.jpg"), QStringLiteral("d.jpg"), QStringLiteral("e.jpg"),
-                             QStringLiteral("f.jpg")};
+const QStringList photoNames{QStringLiteral("a1.jpg"),    QStringLiteral("a2.jpg"),
+                             QStringLiteral("b.png.jpg"), QStringLiteral("holiday.photo.jpg"),
+                             QStringLiteral("IMG_3.JPG"), decomposedName,
+                             QStringLiteral("c.jpg"),     QStringLiteral("d.jpg"),
+                             QStringLiteral("e.jpg"),     QStringLiteral("f.jpg")};
 
 QStringList names(const std::vector<slideengine::ImageInfo>& photos) {
     QStringList list;
-    for (const auto& photo : photos) list << QUrl(QString::fromStdString(photo.url)).fileName();
+    for (const auto& photo : photos)
+        list << QUrl(QString::fromStdString(photo.url)).fileName();
     return list;
 }
 
@@ -53,13 +55,15 @@ class Browser {
     // Opens a folder of the ten photos and puts photos 0, 3 and 5 on the timeline,
     // photo 3 three times.
     void openTen() {
-        for (const QString& name : photoNames) test::writeJpeg(std::filesystem::path(dir.filePath(name).toStdString()), 64, 48);
+        for (const QString& name : photoNames)
+            test::writeJpeg(std::filesystem::path(dir.filePath(name).toStdString()), 64, 48);
         QFile::remove(dir.filePath(QStringLiteral("settings.ini")));
         fixture.model().openBrowser(test::urlOf(std::filesystem::path(dir.path().toStdString())), false);
         test::finishBackgroundWork();
         const auto& images = fixture.model().browserImages();
         QCOMPARE(images.size(), std::size_t{10});
-        for (const QString& name : {photoNames[0], photoNames[3], photoNames[3], photoNames[3], photoNames[5]})
+        for (const QString& name :
+             {photoNames[0], photoNames[3], photoNames[3], photoNames[3], photoNames[5]})
             fixture.model().insert(std::vector{imageNamed(name)});
     }
     slideengine::ImageInfo imageNamed(const QString& name) {
@@ -91,22 +95,33 @@ class BrowserPanelTest final : public QObject {
         QTest::addColumn<QString>("filter");
         QTest::addColumn<QString>("query");
         QTest::addColumn<QStringList>("shown");
-        const QStringList all{"a1.jpg", "a2.jpg", "b.png.jpg", "c.jpg", "d.jpg", "e.jpg", "f.jpg",
-                              "holiday.photo.jpg", "IMG_3.JPG", decomposedName};
-        QTest::newRow("all") << "all" << "" << all;
-        QTest::newRow("used") << "used" << "" << QStringList{"a1.jpg", "holiday.photo.jpg", decomposedName};
-        QTest::newRow("unused") << "unused" << ""
-                                << QStringList{"a2.jpg", "b.png.jpg", "c.jpg", "d.jpg", "e.jpg", "f.jpg", "IMG_3.JPG"};
-        QTest::newRow("upper case finds .jpg") << "all" << "JPG" << all;
-        QTest::newRow("extension is part of the name") << "all" << ".png" << QStringList{"b.png.jpg"};
-        QTest::newRow("lower case finds IMG") << "all" << "img_" << QStringList{"IMG_3.JPG"};
-        QTest::newRow("composed query, decomposed name") << "all" << QStringLiteral("đà l") << QStringList{decomposedName};
-        QTest::newRow("decomposed query") << "used" << QStringLiteral("LẠT").normalized(QString::NormalizationForm_D)
-                                          << QStringList{decomposedName};
-        QTest::newRow("not trimmed") << "all" << " " << QStringList{decomposedName};
+        const QStringList all{"a1.jpg", "a2.jpg", "b.png.jpg",         "c.jpg",     "d.jpg",
+                              "e.jpg",  "f.jpg",  "holiday.photo.jpg", "IMG_3.JPG", decomposedName};
+        QTest::newRow("all") << "all"
+                             << "" << all;
+        QTest::newRow("used") << "used"
+                              << "" << QStringList{"a1.jpg", "holiday.photo.jpg", decomposedName};
+        QTest::newRow("unused") << "unused"
+                                << "" << QStringList{"a2.jpg", "b.png.jpg", "c.jpg",    "d.jpg",
+                                                     "e.jpg",  "f.jpg",     "IMG_3.JPG"};
+        QTest::newRow("upper case finds .jpg") << "all"
+                                               << "JPG" << all;
+        QTest::newRow("extension is part of the name") << "all"
+                                                       << ".png" << QStringList{"b.png.jpg"};
+        QTest::newRow("lower case finds IMG") << "all"
+                                              << "img_" << QStringList{"IMG_3.JPG"};
+        QTest::newRow("composed query, decomposed name")
+            << "all" << QStringLiteral("đà l") << QStringList{decomposedName};
+        QTest::newRow("decomposed query")
+            << "used" << QStringLiteral("LẠT").normalized(QString::NormalizationForm_D)
+            << QStringList{decomposedName};
+        QTest::newRow("not trimmed") << "all"
+                                     << " " << QStringList{decomposedName};
         // After composing, "à" and "ạ" are letters of their own, not "a".
-        QTest::newRow("search within used") << "used" << "a" << QStringList{"a1.jpg", "holiday.photo.jpg"};
-        QTest::newRow("nothing matches") << "unused" << "holiday" << QStringList{};
+        QTest::newRow("search within used") << "used"
+                                            << "a" << QStringList{"a1.jpg", "holiday.photo.jpg"};
+        QTest::newRow("nothing matches") << "unused"
+                                         << "holiday" << QStringList{};
     }
     void filterSearchAndCounts() {
         QFETCH(QString, filter);
@@ -148,7 +163,8 @@ class BrowserPanelTest final : public QObject {
         QFETCH(std::optional<int>, total);
         QFETCH(std::optional<int>, used);
         QStringList titles;
-        for (BrowserFilter filter : allBrowserFilters) titles << FilterChips::title(filter, total, used);
+        for (BrowserFilter filter : allBrowserFilters)
+            titles << FilterChips::title(filter, total, used);
         QTEST(titles, "titles");
     }
 
@@ -189,11 +205,14 @@ class BrowserPanelTest final : public QObject {
         Browser browser;
         browser.openTen();
         auto& model = browser.fixture.model();
-        if (selected >= 0) model.select(model.items()[selected].id, false, false, false);
-        else model.setSelectedID(std::nullopt);
+        if (selected >= 0)
+            model.select(model.items()[selected].id, false, false, false);
+        else
+            model.setSelectedID(std::nullopt);
         if (selected < 0) model.setSelectedIDs({});
         const int index = browser.gridIndex(QStringLiteral("c.jpg"));
-        if (fromMenu) emit browser.panel->grid()->appendRequested(index);
+        if (fromMenu)
+            emit browser.panel->grid()->appendRequested(index);
         else {
             browser.panel->show();
             QVERIFY(QTest::qWaitForWindowExposed(browser.panel.get()));
@@ -202,7 +221,8 @@ class BrowserPanelTest final : public QObject {
         }
         QCOMPARE(model.items().size(), std::size_t{6});
         QFETCH(int, landsAt);
-        QCOMPARE(QUrl(QString::fromStdString(model.items()[landsAt].info.url)).fileName(), QStringLiteral("c.jpg"));
+        QCOMPARE(QUrl(QString::fromStdString(model.items()[landsAt].info.url)).fileName(),
+                 QStringLiteral("c.jpg"));
     }
 
     void clickHighlightsAndShowingAgainStartsOver() {
@@ -211,7 +231,8 @@ class BrowserPanelTest final : public QObject {
         browser.panel->show();
         QVERIFY(QTest::qWaitForWindowExposed(browser.panel.get()));
         const int index = browser.gridIndex(QStringLiteral("d.jpg"));
-        QTest::mouseClick(browser.panel->grid(), Qt::LeftButton, {}, browser.panel->grid()->cellRect(index).center().toPoint());
+        QTest::mouseClick(browser.panel->grid(), Qt::LeftButton, {},
+                          browser.panel->grid()->cellRect(index).center().toPoint());
         QVERIFY(browser.panel->selected());
         browser.panel->setFilter(BrowserFilter::unused);
         browser.panel->setQuery(QStringLiteral("d"));
@@ -234,7 +255,8 @@ class BrowserPanelTest final : public QObject {
         QTest::newRow("a photo, empty timeline") << QStringList{"sub/x.jpg"} << true << true << 2;
         QTest::newRow("a folder, empty timeline") << QStringList{"sub"} << true << true << 2;
         QTest::newRow("a photo, slides on the timeline") << QStringList{"sub/x.jpg"} << false << true << 1;
-        QTest::newRow("only the first is used") << QStringList{"sub/x.jpg", "other/z.jpg"} << true << true << 2;
+        QTest::newRow("only the first is used")
+            << QStringList{"sub/x.jpg", "other/z.jpg"} << true << true << 2;
         QTest::newRow("a missing file's folder") << QStringList{"sub/gone.jpg"} << true << true << 2;
         QTest::newRow("remote address") << QStringList{"http://example.com/sub/x.jpg"} << true << false << 0;
     }
@@ -245,12 +267,15 @@ class BrowserPanelTest final : public QObject {
         QDir(browser.dir.path()).mkpath(QStringLiteral("sub"));
         QDir(browser.dir.path()).mkpath(QStringLiteral("other"));
         for (const char* name : {"sub/x.jpg", "sub/y.jpg", "other/z.jpg"})
-            test::writeJpeg(std::filesystem::path(browser.dir.filePath(QString::fromLatin1(name)).toStdString()), 32, 24);
+            test::writeJpeg(
+                std::filesystem::path(browser.dir.filePath(QString::fromLatin1(name)).toStdString()), 32, 24);
         auto& model = browser.fixture.model();
         if (!emptyTimeline) model.insert(std::vector{test::photo("P.jpg")});
         QList<QUrl> urls;
         for (const QString& each : dropped)
-            urls << (each.startsWith(QLatin1String("http")) ? QUrl(each) : QUrl::fromLocalFile(browser.dir.filePath(each)));
+            urls << (each.startsWith(QLatin1String("http"))
+                         ? QUrl(each)
+                         : QUrl::fromLocalFile(browser.dir.filePath(each)));
         QMimeData data;
         data.setUrls(urls);
         browser.panel->show();
@@ -268,7 +293,8 @@ class BrowserPanelTest final : public QObject {
         test::finishBackgroundWork();
         QCOMPARE(model.browserFolder().has_value(), accepted);
         if (accepted)
-            QCOMPARE(*model.browserFolder(), test::urlOf(std::filesystem::path(browser.dir.filePath(QStringLiteral("sub")).toStdString())));
+            QCOMPARE(*model.browserFolder(), test::urlOf(std::filesystem::path(
+                                                 browser.dir.filePath(QStringLiteral("sub")).toStdString())));
         QTEST(int(model.items().size()), "slidesAfter");
     }
 
@@ -276,7 +302,8 @@ class BrowserPanelTest final : public QObject {
         Browser browser;
         browser.openTen();
         emit browser.panel->grid()->revealRequested(browser.gridIndex(QStringLiteral("holiday.photo.jpg")));
-        QCOMPARE(browser.fixture.desktop.revealed, QStringList{browser.dir.filePath(QStringLiteral("holiday.photo.jpg"))});
+        QCOMPARE(browser.fixture.desktop.revealed,
+                 QStringList{browser.dir.filePath(QStringLiteral("holiday.photo.jpg"))});
         browser.fixture.model().revealInFileViewer("https://example.com/a.jpg");
         QCOMPARE(browser.fixture.desktop.revealed.size(), 1);
     }
@@ -287,13 +314,24 @@ class BrowserPanelTest final : public QObject {
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("spoken");
         QTest::addColumn<QString>("badge");
-        QTest::newRow("unused") << "file:///p/a.jpg" << 0 << "a" << "chưa dùng" << "";
-        QTest::newRow("once: strip, no badge") << "file:///p/a.jpg" << 1 << "a" << "đã dùng 1 lần" << "";
-        QTest::newRow("three times") << "file:///p/a.jpg" << 3 << "a" << "đã dùng 3 lần" << "×3";
-        QTest::newRow("last extension only") << "file:///p/holiday.photo.jpg" << 2 << "holiday.photo" << "đã dùng 2 lần"
+        QTest::newRow("unused") << "file:///p/a.jpg" << 0 << "a"
+                                << "chưa dùng"
+                                << "";
+        QTest::newRow("once: strip, no badge") << "file:///p/a.jpg" << 1 << "a"
+                                               << "đã dùng 1 lần"
+                                               << "";
+        QTest::newRow("three times") << "file:///p/a.jpg" << 3 << "a"
+                                     << "đã dùng 3 lần"
+                                     << "×3";
+        QTest::newRow("last extension only") << "file:///p/holiday.photo.jpg" << 2 << "holiday.photo"
+                                             << "đã dùng 2 lần"
                                              << "×2";
-        QTest::newRow("escaped name") << "file:///p/%C4%90%C3%A0%20L%E1%BA%A1t.heic" << 0 << "Đà Lạt" << "chưa dùng" << "";
-        QTest::newRow("hidden-style name") << "file:///p/.jpg" << 0 << ".jpg" << "chưa dùng" << "";
+        QTest::newRow("escaped name") << "file:///p/%C4%90%C3%A0%20L%E1%BA%A1t.heic" << 0 << "Đà Lạt"
+                                      << "chưa dùng"
+                                      << "";
+        QTest::newRow("hidden-style name") << "file:///p/.jpg" << 0 << ".jpg"
+                                           << "chưa dùng"
+                                           << "";
     }
     void cellTexts() {
         QFETCH(QString, url);
@@ -326,9 +364,11 @@ class BrowserPanelTest final : public QObject {
         QVERIFY(!other->state().selected);
         auto* actions = other->actionInterface();
         QVERIFY(actions);
-        QCOMPARE(actions->actionNames(), (QStringList{QAccessibleActionInterface::pressAction(), QStringLiteral("Thêm vào timeline")}));
+        QCOMPARE(actions->actionNames(), (QStringList{QAccessibleActionInterface::pressAction(),
+                                                      QStringLiteral("Thêm vào timeline")}));
         actions->doAction(QStringLiteral("Thêm vào timeline"));
-        QCOMPARE(QUrl(QString::fromStdString(browser.fixture.model().items().back().info.url)).fileName(), QStringLiteral("c.jpg"));
+        QCOMPARE(QUrl(QString::fromStdString(browser.fixture.model().items().back().info.url)).fileName(),
+                 QStringLiteral("c.jpg"));
         actions->doAction(QAccessibleActionInterface::pressAction());
         QVERIFY(other->state().selected);
         QVERIFY(!cell->state().selected);
@@ -342,8 +382,11 @@ class BrowserPanelTest final : public QObject {
     void onlyCellsInViewHoldThumbnails() {
         Browser browser;
         for (int i = 0; i < 60; ++i)
-            test::writeJpeg(std::filesystem::path(browser.dir.filePath(QStringLiteral("p%1.jpg").arg(i)).toStdString()), 32, 24);
-        browser.fixture.model().openBrowser(test::urlOf(std::filesystem::path(browser.dir.path().toStdString())), false);
+            test::writeJpeg(
+                std::filesystem::path(browser.dir.filePath(QStringLiteral("p%1.jpg").arg(i)).toStdString()),
+                32, 24);
+        browser.fixture.model().openBrowser(
+            test::urlOf(std::filesystem::path(browser.dir.path().toStdString())), false);
         test::finishBackgroundWork();
         browser.panel->resize(310, 400);
         browser.panel->show();

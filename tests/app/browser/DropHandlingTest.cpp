@@ -18,14 +18,16 @@ namespace {
 
 std::vector<std::string> fileNames(const AppModel& model) {
     std::vector<std::string> names;
-    for (const auto& item : model.items()) names.push_back(QUrl(QString::fromStdString(item.info.url)).fileName().toStdString());
+    for (const auto& item : model.items())
+        names.push_back(QUrl(QString::fromStdString(item.info.url)).fileName().toStdString());
     return names;
 }
 
 std::unique_ptr<QMimeData> filesData(const QTemporaryDir& folder, const QStringList& names) {
     auto data = std::make_unique<QMimeData>();
     QList<QUrl> urls;
-    for (const QString& name : names) urls << QUrl::fromLocalFile(folder.filePath(name));
+    for (const QString& name : names)
+        urls << QUrl::fromLocalFile(folder.filePath(name));
     data->setUrls(urls);
     return data;
 }
@@ -39,7 +41,8 @@ class DropHandlingTest final : public QObject {
     void initTestCase() {
         QVERIFY(m_folder.isValid());
         for (const char* name : {"b.jpg", "a10.jpg", "a2.jpg"})
-            test::writeJpeg(std::filesystem::path(m_folder.filePath(QString::fromLatin1(name)).toStdString()), 64, 48);
+            test::writeJpeg(std::filesystem::path(m_folder.filePath(QString::fromLatin1(name)).toStdString()),
+                            64, 48);
     }
 
     // Files arrive in file-name order, digits by value, before the target slide.
@@ -57,7 +60,8 @@ class DropHandlingTest final : public QObject {
         QVERIFY(handleDrop(*data, fixture.model(), ids[1]));
         QCOMPARE(fixture.model().items().size(), std::size_t{2}); // posted, not yet done
         test::finishBackgroundWork();
-        QCOMPARE(fileNames(fixture.model()), (std::vector<std::string>{"X.jpg", "a2.jpg", "a10.jpg", "b.jpg", "Y.jpg"}));
+        QCOMPARE(fileNames(fixture.model()),
+                 (std::vector<std::string>{"X.jpg", "a2.jpg", "a10.jpg", "b.jpg", "Y.jpg"}));
     }
 
     void targetRemovedBeforeThePostedCallAppends() {
@@ -102,7 +106,8 @@ class DropHandlingTest final : public QObject {
         test::ModelFixture fixture;
         const auto ids = fixture.addPhotos("XYZ");
         const QString id = QString::fromStdString(ids[2].string());
-        QString text = form.startsWith(QLatin1String("lower:")) ? form.mid(6).arg(id.toLower()) : form.arg(id);
+        QString text =
+            form.startsWith(QLatin1String("lower:")) ? form.mid(6).arg(id.toLower()) : form.arg(id);
         QMimeData data;
         data.setText(text);
         QTEST(handleDrop(data, fixture.model(), ids[0]), "accepted");
@@ -128,7 +133,8 @@ class DropHandlingTest final : public QObject {
         QTest::addColumn<QString>("text");
         QTest::newRow("nothing") << QList<QUrl>{} << QString();
         QTest::newRow("web address") << QList<QUrl>{QUrl("https://example.com/a.jpg")} << QString();
-        QTest::newRow("web address with text") << QList<QUrl>{QUrl("http://example.com/a.jpg")} << "some words";
+        QTest::newRow("web address with text")
+            << QList<QUrl>{QUrl("http://example.com/a.jpg")} << "some words";
         QTest::newRow("plain text") << QList<QUrl>{} << "velmora";
     }
     void refusedDrops() {
@@ -156,19 +162,23 @@ class DropHandlingTest final : public QObject {
         QTest::addColumn<int>("action");
         const int copyMove = Qt::CopyAction | Qt::MoveAction;
         QTest::newRow("files, copy or move") << true << false << copyMove << true << int(Qt::CopyAction);
-        QTest::newRow("files, move only") << true << false << int(Qt::MoveAction) << false << int(Qt::IgnoreAction);
+        QTest::newRow("files, move only")
+            << true << false << int(Qt::MoveAction) << false << int(Qt::IgnoreAction);
         QTest::newRow("own slide") << false << true << int(Qt::MoveAction) << true << int(Qt::MoveAction);
-        QTest::newRow("outside slide text, copy or move") << false << false << copyMove << true << int(Qt::CopyAction);
-        QTest::newRow("outside slide text, move only") << false << false << int(Qt::MoveAction) << false
-                                                       << int(Qt::IgnoreAction);
+        QTest::newRow("outside slide text, copy or move")
+            << false << false << copyMove << true << int(Qt::CopyAction);
+        QTest::newRow("outside slide text, move only")
+            << false << false << int(Qt::MoveAction) << false << int(Qt::IgnoreAction);
     }
     void reportedAction() {
         QFETCH(bool, files);
         QFETCH(bool, fromHere);
         QFETCH(int, offered);
         QMimeData data;
-        if (files) data.setUrls({QUrl::fromLocalFile(m_folder.filePath("a2.jpg"))});
-        else data.setText(slideDragText(Uuid::random()));
+        if (files)
+            data.setUrls({QUrl::fromLocalFile(m_folder.filePath("a2.jpg"))});
+        else
+            data.setText(slideDragText(Uuid::random()));
         QTEST(int(dropActionFor(dropVerdict(data), Qt::DropActions(offered), fromHere)), "action");
         if (fromHere) return; // only a running QDrag gives an event a source
         // A drag from another program, as its event arrives.

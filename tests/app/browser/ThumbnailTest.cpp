@@ -17,7 +17,9 @@ using namespace velmora;
 
 namespace {
 
-std::string url(const std::string& name) { return "file:///photos/" + name; }
+std::string url(const std::string& name) {
+    return "file:///photos/" + name;
+}
 
 // A decoder that counts its calls per key, fails for names containing "bad" and,
 // while closed, holds every decode until it is opened.
@@ -34,7 +36,9 @@ class FakeDecoder {
         image.fill(colourOf(photo));
         return image;
     }
-    static QRgb colourOf(const std::string& photo) { return qRgb(int(qHash(QString::fromStdString(photo)) % 200) + 20, 10, 10); }
+    static QRgb colourOf(const std::string& photo) {
+        return qRgb(int(qHash(QString::fromStdString(photo)) % 200) + 20, 10, 10);
+    }
     int calls(const std::string& photo, int size) {
         std::lock_guard lock(m_mutex);
         return m_calls[ThumbnailCache::key(photo, size)];
@@ -111,7 +115,8 @@ class ThumbnailTest final : public QObject {
         QFETCH(int, requested);
         FakeDecoder fake;
         ThumbnailCache cache(fake.decoder(), 1);
-        for (int size : cached) cache.insert(url("a.jpg"), size, sized(size, size / 2));
+        for (int size : cached)
+            cache.insert(url("a.jpg"), size, sized(size, size / 2));
         QFETCH(int, served);
         QCOMPARE(cache.lookup(url("a.jpg"), requested).width(), served);
         ThumbnailSlot slot(cache);
@@ -148,7 +153,8 @@ class ThumbnailTest final : public QObject {
         QFETCH(int, side);
         QFETCH(int, kept);
         ThumbnailCache cache([](const std::string&, int) { return QImage(); }, 1);
-        for (int i = 0; i < count; ++i) cache.insert(url(std::to_string(i) + ".jpg"), 640, sized(side, side));
+        for (int i = 0; i < count; ++i)
+            cache.insert(url(std::to_string(i) + ".jpg"), 640, sized(side, side));
         const auto figures = cache.figures();
         QCOMPARE(figures.entries, kept);
         QVERIFY(figures.bytes <= ThumbnailCache::maxBytes);
@@ -159,7 +165,8 @@ class ThumbnailTest final : public QObject {
 
     void recentlyUsedEntriesOutliveOlderOnes() {
         ThumbnailCache cache([](const std::string&, int) { return QImage(); }, 1);
-        for (int i = 0; i < ThumbnailCache::maxEntries; ++i) cache.insert(url(std::to_string(i) + ".jpg"), 240, sized(8, 8));
+        for (int i = 0; i < ThumbnailCache::maxEntries; ++i)
+            cache.insert(url(std::to_string(i) + ".jpg"), 240, sized(8, 8));
         QVERIFY(!cache.lookup(url("0.jpg"), 240).isNull()); // touched: now the newest
         cache.insert(url("new.jpg"), 240, sized(8, 8));
         QVERIFY(!cache.peek(url("0.jpg"), 240).isNull());
@@ -263,7 +270,8 @@ class ThumbnailTest final : public QObject {
             1);
         cache.request(url("hold.jpg"), 240, nullptr, nullptr, {});
         QVERIFY(gate.waitForStarted(1));
-        for (const char* name : {"1.jpg", "2.jpg", "3.jpg"}) cache.request(url(name), 240, nullptr, nullptr, {});
+        for (const char* name : {"1.jpg", "2.jpg", "3.jpg"})
+            cache.request(url(name), 240, nullptr, nullptr, {});
         gate.setOpen(true);
         cache.waitForDecodes();
         QCOMPARE(order, (std::vector{url("3.jpg"), url("2.jpg"), url("1.jpg")}));
