@@ -3,6 +3,8 @@
 
 #include <algorithm>
 
+#include <QApplication>
+
 #include "app/kit/Settings.h"
 #include "app/model/AppModel.h"
 #include "app/model/Clock.h"
@@ -11,10 +13,13 @@
 #include "app/shell/Launch.h"
 #include "app/ui/ContentView.h"
 #include "app/ui/KeyMonitor.h"
+#include "app/ui/ExportDialog.h"
 #include "app/ui/MainWindow.h"
 #include "app/ui/PlayerView.h"
 #include "app/ui/ViewerPanel.h"
 #include "app/ui/ThumbnailCache.h"
+#include "app/ui/UpdateDialog.h"
+#include "app/ui/WindowSheets.h"
 #include "app/update/Updater.h"
 #include "app/ui/WidgetDesktop.h"
 #include "engine/util/FileUrl.h"
@@ -37,23 +42,37 @@ App::App(LaunchArguments launch, QObject* parent)
 App::App(std::unique_ptr<OwnedServices> services, LaunchArguments launch, QObject* parent)
     : QObject(parent), m_services(std::move(services)), m_settings(m_services->settings),
       m_launch(std::move(launch)), m_model(std::make_unique<AppModel>(m_services->environment())) {
-    m_updater = std::make_unique<Updater>(UpdaterEnvironment{m_services->clock, m_services->scheduler});
-    m_thumbnails = std::make_unique<ThumbnailCache>();
-    m_window = std::make_unique<MainWindow>(*m_model, *m_updater, m_settings, m_services->desktop, *m_thumbnails);
-    m_keyMonitor = std::make_unique<KeyMonitor>(*m_model, *m_window);
+    build(m_services->clock, m_services->scheduler, m_services->desktop);
     // The frames go from the player straight to the picture; the model carries none.
     connect(&m_services->player, &EnginePlayer::frameShown, m_window->content().viewer()->playerView(),
             &PlayerView::showFrame);
-    connect(m_window.get(), &MainWindow::firstShown, this, &App::firstShown);
-    handOver(m_launch.handOvers);
 }
 
 App::App(const ModelEnvironment& environment, Settings& settings, LaunchArguments launch, QObject* parent)
     : QObject(parent), m_settings(settings), m_launch(std::move(launch)),
       m_model(std::make_unique<AppModel>(environment)) {
-    m_updater = std::make_unique<Updater>(UpdaterEnvironment{environment.clock, environment.scheduler});
+    build(environment.clock, environment.scheduler, environment.desktop);
+}
+
+void App::build(Clock& clock, Scheduler& scheduler, Desktop& desktop) {
+    UpdaterEnvironment updates{clock, scheduler};
+    // Before a relaunch the updater waits for every sheet and question to go away.
+    updates.sheetShown = [this] {
+        if (!m_window) return false;
+        const WindowSheets& sheets = m_window->sheets();
+        return sheets.exportDialog().isVisible() || sheets.updateDialog().isVisible() ||
+               QApplication::activeModalWidget() != nullptr;
+    };
+    // The event loop ends whatever the window would ask; the model writes its autosave on the way out.
+    updates.quit = [&desktop] { desktop.quit(0); };
+    Settings& settings = m_settings;
+    updates.settings.read = [&settings](const QString& key) { return settings.value(key); };
+    updates.settings.write = [&settings](const QString& key, const QVariant& value) {
+        settings.setValue(key, value);
+    };
+    m_updater = std::make_unique<Updater>(std::move(updates));
     m_thumbnails = std::make_unique<ThumbnailCache>();
-    m_window = std::make_unique<MainWindow>(*m_model, *m_updater, m_settings, environment.desktop, *m_thumbnails);
+    m_window = std::make_unique<MainWindow>(*m_model, *m_updater, m_settings, desktop, *m_thumbnails);
     m_keyMonitor = std::make_unique<KeyMonitor>(*m_model, *m_window);
     connect(m_window.get(), &MainWindow::firstShown, this, &App::firstShown);
     handOver(m_launch.handOvers);

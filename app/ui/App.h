@@ -65,6 +65,7 @@ class App final : public QObject {
   private:
     struct OwnedServices;
     App(std::unique_ptr<OwnedServices> services, LaunchArguments launch, QObject* parent);
+    void build(Clock& clock, Scheduler& scheduler, Desktop& desktop);
     void firstShown();
     void receiveOne(const std::string& url);
 

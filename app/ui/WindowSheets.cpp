@@ -13,7 +13,7 @@ WindowSheets::WindowSheets(AppModel& model, Updater& updater, Settings& settings
                            QWidget& window)
     : QObject(&window), m_model(model), m_updater(updater),
       m_export(new ExportDialog(model, settings, desktop, &window)),
-      m_update(new UpdateDialog(model, updater, settings, &window)), m_alert(new StatusAlert(model, window)) {
+      m_update(new UpdateDialog(model, updater, settings, desktop, &window)), m_alert(new StatusAlert(model, window)) {
     connect(&m_model, &AppModel::showExportChanged, this, &WindowSheets::follow);
     connect(&m_model, &AppModel::isExportingChanged, this, &WindowSheets::follow);
     connect(&m_updater, &Updater::showSheetChanged, this, &WindowSheets::follow);

@@ -11,6 +11,7 @@ class QWidget;
 namespace velmora {
 
 class AppModel;
+class Desktop;
 class ExportDialog;
 class Desktop;
 class Settings;

@@ -65,11 +65,11 @@ void UpdateSheetController::pressReturn() {
 }
 
 bool UpdateSheetController::autoCheck() const {
-    return updatesettings::automaticChecks();
+    return updatesettings::automaticChecks(m_updater.settings());
 }
 
 void UpdateSheetController::setAutoCheck(bool on) {
-    updatesettings::setAutomaticChecks(on);
+    updatesettings::setAutomaticChecks(m_updater.settings(), on);
 }
 
 } // namespace velmora

@@ -137,7 +137,7 @@ template <class Done> void Updater::whenCurrent(std::weak_ptr<Job> job, Done don
 }
 
 std::string Updater::feed() const {
-    if (const auto stored = updatesettings::feed(); stored && slideengine::isUriReference(*stored))
+    if (const auto stored = updatesettings::feed(m_env.settings); stored && slideengine::isUriReference(*stored))
         return *stored;
     return "https://" + m_seams.updateHost.value_or(buildinfo::updateHost()) + "/apps/velmora/version.json";
 }
@@ -154,8 +154,8 @@ void Updater::fail(const QString& text) {
 // ---- Checks ---------------------------------------------------------------------
 
 void Updater::checkAutomatically() {
-    if (!updatesettings::automaticChecks() || m_task) return;
-    if (nowSeconds() - updatesettings::lastCheck() > kCheckIntervalSeconds) check(true);
+    if (!updatesettings::automaticChecks(m_env.settings) || m_task) return;
+    if (nowSeconds() - updatesettings::lastCheck(m_env.settings) > kCheckIntervalSeconds) check(true);
 }
 
 void Updater::check(bool silent) {
@@ -193,7 +193,7 @@ void Updater::finishCheck(bool silent, const FeedOutcome& outcome) {
         return;
     }
     const auto& release = *outcome.release;
-    updatesettings::setLastCheck(nowSeconds());
+    updatesettings::setLastCheck(m_env.settings, nowSeconds());
     if (release.isNewer(currentVersion().toStdString())) {
         const OsRelease system = readOsRelease(m_seams.osRelease);
         if (release.supports(system.version)) {
@@ -218,7 +218,7 @@ void Updater::install(const slideengine::AppRelease& release, std::function<bool
     const auto job = startJob();
     job->release = release;
     job->beforeRelaunch = std::move(beforeRelaunch);
-    job->publicKey = updatesettings::publicKey();
+    job->publicKey = updatesettings::publicKey(m_env.settings);
     m_threads.start("velmora.update", [this, weak = std::weak_ptr<Job>(job), cancelled = job->cancelled,
                                        bundle = m_seams.installTarget, key = job->publicKey,
                                        address = release.updateURL, caFile = m_seams.caFile] {

@@ -19,6 +19,7 @@
 #include "app/model/Scheduler.h"
 #include "app/update/BundleSwap.h"
 #include "app/update/UpdatePhase.h"
+#include "app/update/UpdateSettings.h"
 #include "app/update/WorkerThreads.h"
 #include "engine/update/AppRelease.h"
 
@@ -33,6 +34,8 @@ struct UpdaterEnvironment {
     // Ends the application for a relaunch. None: QCoreApplication::exit(0), which no
     // window can refuse; the model writes its autosave on the way out.
     std::function<void()> quit = {};
+    // Where "updateAutoCheck", "updateLastCheck", "UpdateFeed" and "UpdatePublicKey" live.
+    UpdateSettingsStore settings = {};
 };
 
 // Only the tests set these; the application never does.
@@ -60,6 +63,7 @@ class Updater : public QObject {
 
     const Phase& phase() const { return m_phase; }
     bool showSheet() const { return m_showSheet; }
+    const UpdateSettingsStore& settings() const { return m_env.settings; }
 
     // A silent check, at most once per 86400 s ("updateLastCheck"), unless
     // "updateAutoCheck" is false or a job runs. The application calls it once at

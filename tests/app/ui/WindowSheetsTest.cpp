@@ -82,7 +82,8 @@ class WindowSheetsTest : public QObject {
         f.model().setIsExporting(false);
     }
 
-    // Escape closes the form, but not during an export, and never the update sheet.
+    // Escape closes the form, but not during an export; on the update sheet it runs only
+    // the phase's Escape button, and a failed check has none.
     void escape() {
         WindowFixture f;
         f.addPhotos(2);
@@ -101,6 +102,7 @@ class WindowSheetsTest : public QObject {
         QVERIFY(!exportDialog.isVisible());
 
         f.app().updater().check(false);
+        QTRY_COMPARE(f.app().updater().phase().kind(), UpdatePhase::Kind::failed);
         UpdateDialog& updateDialog = f.window().sheets().updateDialog();
         QVERIFY(updateDialog.isVisible());
         QTest::keyClick(&updateDialog, Qt::Key_Escape);
