@@ -22,6 +22,9 @@ class Settings final : public QObject {
 
     static QString defaultFileName();
     QString fileName() const { return m_store.fileName(); }
+    // The store itself, for readers that take a QSettings (the caption suggestions);
+    // writes go through setValue so that they are announced.
+    QSettings& store() { return m_store; }
 
     bool contains(const QString& key) const;
     QVariant value(const QString& key, const QVariant& fallback = {}) const;

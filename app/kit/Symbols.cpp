@@ -72,6 +72,9 @@ constexpr std::array table{
     Entry{"forward.end.fill", {0xe044}},                             // skip_next
     Entry{"play.rectangle", {0xe41b}},                               // slideshow
     Entry{"xmark", {0xe5cd}},                                        // close
+    // The caption suggestions.
+    Entry{"exclamationmark.triangle.fill", {0xe002}}, // warning
+    Entry{"arrow.clockwise", {0xe5d5}},               // refresh
 };
 
 } // namespace
