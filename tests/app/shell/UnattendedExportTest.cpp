@@ -4,13 +4,16 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QUrl>
 
 #include <unistd.h>
 
@@ -220,6 +223,42 @@ class UnattendedExportTest : public QObject {
         } else {
             QVERIFY(!QFile::exists(out));
         }
+    }
+
+    // The unattended export never looks for a new version, even with automatic checks on
+    // and a readable feed named in the settings: a check would record its time there.
+    void neverChecksForUpdates() {
+        const QString onePhoto = path("update-single");
+        QDir().mkpath(onePhoto);
+        QFile::copy(QString::fromStdString(velmora::test::testPhotos().paths[0].string()),
+                    onePhoto + "/a.jpg");
+        QFile feed(path("version.json"));
+        QVERIFY(feed.open(QIODevice::WriteOnly));
+        const QJsonObject release{{"version", "99.0"},
+                                  {"date", ""},
+                                  {"minimumSystem", "1"},
+                                  {"notes", QJsonArray()},
+                                  {"updateURL", "https://updates.example.com/Velmora.zip"},
+                                  {"size", 1},
+                                  {"sha256", QString(64, QLatin1Char('0'))},
+                                  {"signature", "AAAA"},
+                                  {"downloadURL", "https://updates.example.com/velmora"}};
+        feed.write(QJsonDocument(release).toJson());
+        feed.close();
+        const QString config = path("home/.config/Velmora/Velmora.conf");
+        QDir().mkpath(QFileInfo(config).path());
+        QFile::remove(config);
+        {
+            QSettings settings(config, QSettings::IniFormat);
+            settings.setValue(QStringLiteral("UpdateFeed"), QUrl::fromLocalFile(path("version.json")).toString());
+            settings.setValue(QStringLiteral("updateAutoCheck"), true);
+        }
+        const QString out = path("no-update.mp4");
+        const Run run = velmora({"--folder", onePhoto, "--auto-export", out});
+        QVERIFY2(run.exitCode == 0, qPrintable(run.output + readText(out + ".log")));
+        QSettings after(config, QSettings::IniFormat);
+        QVERIFY(after.contains(QStringLiteral("UpdateFeed")));
+        QVERIFY(!after.contains(QStringLiteral("updateLastCheck")));
     }
 
     // A path that is not there ends the run at once, and the report names it; started
