@@ -15,8 +15,9 @@ namespace velmora {
 SuggestTextButton::SuggestTextButton(AppModel& model, Settings& settings, Desktop& desktop, SlideItem item,
                                      SuggestTextModel::ModelFactory makeModel, QWidget* parent)
     : SymbolInspectorButton("sparkles", SuggestTextModel::buttonTitle(), Kind::normal, parent),
-      m_suggestions(model, settings.store(), std::move(item),
-                    [&desktop](const QUrl& file) { desktop.openExternally(file); }, std::move(makeModel)),
+      m_suggestions(
+          model, settings.store(), std::move(item),
+          [&desktop](const QUrl& file) { desktop.openExternally(file); }, std::move(makeModel)),
       m_panel(new SuggestTextPanel(m_suggestions, this)) {
     setToolTip(SuggestTextModel::buttonToolTip());
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
@@ -44,8 +45,10 @@ void SuggestTextButton::followShown() {
     QPoint place(corner.x() - m_panel->width() - 6, corner.y());
     if (const QScreen* screen = this->screen()) {
         const QRect area = screen->availableGeometry();
-        place.setX(std::clamp(place.x(), area.left(), std::max(area.left(), area.right() - m_panel->width())));
-        place.setY(std::clamp(place.y(), area.top(), std::max(area.top(), area.bottom() - m_panel->height())));
+        place.setX(
+            std::clamp(place.x(), area.left(), std::max(area.left(), area.right() - m_panel->width())));
+        place.setY(
+            std::clamp(place.y(), area.top(), std::max(area.top(), area.bottom() - m_panel->height())));
     }
     m_panel->move(place);
     m_panel->show();

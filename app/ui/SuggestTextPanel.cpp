@@ -106,7 +106,8 @@ class HeaderGlyph final : public QWidget {
 
 SuggestTextPanel::SuggestTextPanel(SuggestTextModel& model, QWidget* parent)
     : QFrame(parent, Qt::Popup), m_model(model), m_progress(new QWidget(this)), m_hint(new QLabel(this)),
-      m_settings(new InspectorButton(SuggestTextModel::settingsTitle(), InspectorButton::Kind::normal, false, this)),
+      m_settings(
+          new InspectorButton(SuggestTextModel::settingsTitle(), InspectorButton::Kind::normal, false, this)),
       m_linesColumn(new QWidget(this)),
       m_again(new SymbolInspectorButton("arrow.clockwise", SuggestTextModel::againTitle(),
                                         InspectorButton::Kind::normal, this)) {

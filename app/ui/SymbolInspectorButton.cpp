@@ -15,7 +15,8 @@ constexpr int glyphBox = 16, gap = 6, padding = 12;
 constexpr double glyphSize = 12;
 } // namespace
 
-SymbolInspectorButton::SymbolInspectorButton(std::string symbol, const QString& text, Kind kind, QWidget* parent)
+SymbolInspectorButton::SymbolInspectorButton(std::string symbol, const QString& text, Kind kind,
+                                             QWidget* parent)
     : InspectorButton(text, kind, false, parent), m_symbol(std::move(symbol)) {}
 
 QSize SymbolInspectorButton::sizeHint() const {

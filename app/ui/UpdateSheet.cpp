@@ -137,8 +137,9 @@ void UpdateSheet::showContent() {
     }
     // Only an available release (the one phase offering an install) has notes; an empty
     // list keeps the space above it.
-    const bool offersInstall = std::any_of(content.buttons.begin(), content.buttons.end(),
-                                           [](const auto& b) { return b.action == UpdateSheetAction::install; });
+    const bool offersInstall = std::any_of(content.buttons.begin(), content.buttons.end(), [](const auto& b) {
+        return b.action == UpdateSheetAction::install;
+    });
     m_notesColumn->setVisible(offersInstall);
     m_progress->setVisible(content.showsProgress);
 
@@ -146,15 +147,15 @@ void UpdateSheet::showContent() {
     m_buttons.clear();
     for (const UpdateSheetButton& spec : content.buttons) {
         auto* button = new InspectorButton(
-            spec.title, spec.prominent ? InspectorButton::Kind::prominent : InspectorButton::Kind::quiet, false,
-            m_buttonRow->parentWidget());
+            spec.title, spec.prominent ? InspectorButton::Kind::prominent : InspectorButton::Kind::quiet,
+            false, m_buttonRow->parentWidget());
         button->setEnabled(spec.enabled);
         if (!spec.prominent) button->setFixedHeight(32);
         const UpdateSheetAction action = spec.action;
         // Queued: the press may rebuild these buttons, the pressed one among them.
         connect(
-            button, &InspectorButton::clicked, m_controller, [this, action] { m_controller->trigger(action); },
-            Qt::QueuedConnection);
+            button, &InspectorButton::clicked, m_controller,
+            [this, action] { m_controller->trigger(action); }, Qt::QueuedConnection);
         m_buttonRow->addWidget(button);
         m_buttons << button;
     }

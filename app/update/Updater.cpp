@@ -137,7 +137,8 @@ template <class Done> void Updater::whenCurrent(std::weak_ptr<Job> job, Done don
 }
 
 std::string Updater::feed() const {
-    if (const auto stored = updatesettings::feed(m_env.settings); stored && slideengine::isUriReference(*stored))
+    if (const auto stored = updatesettings::feed(m_env.settings);
+        stored && slideengine::isUriReference(*stored))
         return *stored;
     return "https://" + m_seams.updateHost.value_or(buildinfo::updateHost()) + "/apps/velmora/version.json";
 }

@@ -42,8 +42,9 @@ HttpAnswer answering(const QStringList& lines, std::chrono::milliseconds delay =
     return HttpAnswer{.status = 200, .body = reply.dump(), .delay = delay};
 }
 
-const QStringList kLines{QStringLiteral("Biển <b>xanh</b>"), QStringLiteral("Chiều <img src=\"/etc/x\"> muộn"),
-                         QStringLiteral("Gió nhẹ"), QStringLiteral("Về nhà")};
+const QStringList kLines{QStringLiteral("Biển <b>xanh</b>"),
+                         QStringLiteral("Chiều <img src=\"/etc/x\"> muộn"), QStringLiteral("Gió nhẹ"),
+                         QStringLiteral("Về nhà")};
 
 class StubModel {
   public:
@@ -176,7 +177,8 @@ class SuggestTextButtonTest : public QObject {
         QTest::newRow("turned off") << CaptionSettings::suggestionsKey() << QVariant(false)
                                     << QStringLiteral("Gợi ý chữ đang tắt") << true << false;
         QTest::newRow("no endpoint") << CaptionSettings::endpointKey() << QVariant(QString())
-                                     << QStringLiteral("Chưa cấu hình mô hình ngôn ngữ trên máy") << false << true;
+                                     << QStringLiteral("Chưa cấu hình mô hình ngôn ngữ trên máy") << false
+                                     << true;
         QTest::newRow("off the machine")
             << CaptionSettings::endpointKey() << QVariant(QStringLiteral("http://192.0.2.1:8080/v1"))
             << QStringLiteral("Chưa cấu hình mô hình ngôn ngữ trên máy") << false << true;

@@ -250,7 +250,8 @@ class UnattendedExportTest : public QObject {
         QFile::remove(config);
         {
             QSettings settings(config, QSettings::IniFormat);
-            settings.setValue(QStringLiteral("UpdateFeed"), QUrl::fromLocalFile(path("version.json")).toString());
+            settings.setValue(QStringLiteral("UpdateFeed"),
+                              QUrl::fromLocalFile(path("version.json")).toString());
             settings.setValue(QStringLiteral("updateAutoCheck"), true);
         }
         const QString out = path("no-update.mp4");

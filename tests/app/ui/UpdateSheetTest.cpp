@@ -53,8 +53,9 @@ class SheetWindow {
 
     void checkFeed(const nlohmann::json& feed) {
         velmora::test::writeFile(folder / "version.json", feed.dump());
-        f.settings().setValue(QStringLiteral("UpdateFeed"), QString::fromStdString(slideengine::fileUrlFromPath(
-                                                                 (folder / "version.json").string())));
+        f.settings().setValue(
+            QStringLiteral("UpdateFeed"),
+            QString::fromStdString(slideengine::fileUrlFromPath((folder / "version.json").string())));
         updater().check(false);
         QTRY_VERIFY(updater().phase().kind() != Kind::checking);
     }
@@ -85,7 +86,8 @@ class UpdateSheetTest : public QObject {
     void anAvailableReleaseShowsItsNotesAsWritten() {
         SheetWindow w;
         std::string longNote;
-        for (int i = 0; i < 30; ++i) longNote += "nhanh hơn ";
+        for (int i = 0; i < 30; ++i)
+            longNote += "nhanh hơn ";
         w.becomeAvailable({"<b>x</b>", longNote});
         QCOMPARE(w.updater().phase().kind(), Kind::available);
         QVERIFY(w.dialog().isVisible());
@@ -134,7 +136,8 @@ class UpdateSheetTest : public QObject {
     // when the build names no update host, and the sheet stays.
     void aLongFailureWraps() {
         SheetWindow w;
-        w.f.settings().setValue(QStringLiteral("UpdateFeed"), QStringLiteral("http://updates.example.com/v.json"));
+        w.f.settings().setValue(QStringLiteral("UpdateFeed"),
+                                QStringLiteral("http://updates.example.com/v.json"));
         w.updater().check(false);
         QTRY_COMPARE(w.updater().phase().kind(), Kind::failed);
         UpdateSheet& sheet = w.sheet();
@@ -150,8 +153,7 @@ class UpdateSheetTest : public QObject {
         QVERIFY(!detail->text().isEmpty());
         const QString text = detail->text();
         const int oneLine = detail->fontMetrics().horizontalAdvance(text);
-        if (oneLine > detail->width())
-            QVERIFY(detail->height() >= 2 * detail->fontMetrics().height() - 2);
+        if (oneLine > detail->width()) QVERIFY(detail->height() >= 2 * detail->fontMetrics().height() - 2);
         QCOMPARE(sheet.width(), UpdateSheet::sheetWidth);
 
         QTest::mouseClick(button(sheet, QStringLiteral("Đóng")), Qt::LeftButton);

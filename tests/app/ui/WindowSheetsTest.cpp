@@ -12,8 +12,8 @@
 #include "app/ui/ExportSheet.h"
 #include "app/ui/StatusAlert.h"
 #include "app/ui/UpdateDialog.h"
-#include "app/update/Updater.h"
 #include "app/ui/WindowSheets.h"
+#include "app/update/Updater.h"
 #include "tests/app/support/WindowFixture.h"
 
 using namespace velmora;
