@@ -66,7 +66,8 @@ class LineButton final : public PaintedButton {
         m_label->setText(line);
         m_label->setFont(Theme::label());
         m_label->setAttribute(Qt::WA_TransparentForMouseEvents);
-        colour(m_label, Theme::text);
+        // Inside a button the style sheet's button text colour would win over the palette.
+        m_label->setStyleSheet(QStringLiteral("color: %1; background: transparent;").arg(Theme::text.name()));
         auto* layout = new QVBoxLayout(this);
         layout->setContentsMargins(8, 6, 8, 6);
         layout->addWidget(m_label);
