@@ -46,6 +46,11 @@ constexpr std::array table{
     Entry{"arrow.up.arrow.down", {0xe8d5}},                // swap_vert
     Entry{"trash", {0xe92e}},                              // delete_outline
     Entry{"wand.and.stars", {0xe663}},                     // auto_fix_high
+    // The inspectors.
+    Entry{"list.bullet.rectangle", {0xe0ee}},         // list_alt
+    Entry{"cursorarrow.click", {0xe913}},             // touch_app
+    Entry{"exclamationmark.triangle.fill", {0xe002}}, // warning
+    Entry{"waveform", {0xe1b8}},                      // graphic_eq
     // The transitions.
     Entry{"circle.lefthalf.filled", {0xeb37}},                       // contrast
     Entry{"rectangle.righthalf.inset.filled.arrow.right", {0xeb52}}, // swipe_right

@@ -258,6 +258,9 @@ class AppModel : public QObject {
     std::optional<double> musicTooShort() const;
     // The current preset's slide and transition durations, as one change.
     void applyPresetDefaults();
+    // Switches to another preset with its two durations, as one change; the current one
+    // changes nothing.
+    void choosePreset(const std::string& id);
     // Recomputes currentSlide from currentTime.
     void refreshCurrentSlide();
     // The timeline of the preview project, kept until the preview's show changes, so that a

@@ -178,6 +178,13 @@ void AppModel::applyPresetDefaults() {
     setTransitionDuration(preset.transitionDuration);
 }
 
+void AppModel::choosePreset(const std::string& id) {
+    if (id == m_presetID) return;
+    ChangeScope scope(*this);
+    setPresetID(id);
+    applyPresetDefaults();
+}
+
 Project AppModel::makeProject(const std::optional<RenderSettings>& settings) const {
     const RenderSettings used = settings.value_or(previewSettings());
 
