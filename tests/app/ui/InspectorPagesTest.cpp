@@ -407,6 +407,16 @@ class InspectorPagesTest : public QObject {
         QCOMPARE(page.info(QStringLiteral("Âm thanh")), QStringLiteral("Không có"));
         QCOMPARE(page.info(QStringLiteral("Thời lượng")), QStringLiteral("00:01:00:00"));
 
+        // Music adds its 256 kbps only while it goes into the export; the audio row names it either way.
+        model.setMusic(std::string("file:///music/song.mp3"));
+        model.setExportIncludesMusic(true);
+        QCOMPARE(page.info(QStringLiteral("Dung lượng")), QStringLiteral("≈ 156 MB"));
+        QCOMPARE(page.info(QStringLiteral("Âm thanh")), QStringLiteral("AAC 256 kbps · 48 kHz"));
+        model.setExportIncludesMusic(false);
+        QCOMPARE(page.summary()->lines().last(), QStringLiteral("MP4 · ≈ 154 MB"));
+        QCOMPARE(page.info(QStringLiteral("Âm thanh")), QStringLiteral("AAC 256 kbps · 48 kHz"));
+        model.setMusic(std::nullopt);
+
         emit page.frameRate()->chosen(60);
         QCOMPARE(page.summary()->lines().first(), QStringLiteral("1920 × 1080 · 60p · H.264"));
         QCOMPARE(page.info(QStringLiteral("Bitrate")), QStringLiteral("41 Mbps"));
