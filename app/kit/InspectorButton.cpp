@@ -1,9 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/kit/InspectorButton.h"
 
+#include <algorithm>
+
 #include <QPainter>
 
 #include "app/kit/Painting.h"
+#include "app/kit/Symbols.h"
 #include "app/kit/Theme.h"
 
 namespace velmora {
@@ -19,6 +22,12 @@ InspectorButton::InspectorButton(const QString& text, Kind kind, bool destructiv
 
 void InspectorButton::setDestructive(bool destructive) {
     m_destructive = destructive;
+    update();
+}
+
+void InspectorButton::setSymbol(std::string symbol) {
+    m_symbol = std::move(symbol);
+    updateGeometry();
     update();
 }
 
@@ -58,15 +67,25 @@ QPainterPath InspectorButton::focusShape() const {
 }
 
 QSize InspectorButton::sizeHint() const {
-    return {Painting::textWidth(font(), text()) + 24, fixedHeight()};
+    return {Painting::textWidth(font(), text()) + 24 + (m_symbol.empty() ? 0 : glyphRoom), fixedHeight()};
 }
 
 void InspectorButton::paintContent(QPainter& painter) {
     const QRectF box = rect();
     Painting::fillAndStroke(painter, box, 12, fill(), stroke());
     painter.setPen(foreground());
-    const QString shown = fontMetrics().elidedText(text(), Qt::ElideRight, std::max(0, width() - 24));
-    painter.drawText(box.adjusted(12, 0, -12, 0), Qt::AlignCenter | Qt::TextSingleLine, shown);
+    const int room = m_symbol.empty() ? 0 : glyphRoom;
+    const QString shown = fontMetrics().elidedText(text(), Qt::ElideRight, std::max(0, width() - 24 - room));
+    if (room == 0) {
+        painter.drawText(box.adjusted(12, 0, -12, 0), Qt::AlignCenter | Qt::TextSingleLine, shown);
+        return;
+    }
+    // The glyph and the text are centred together.
+    const double content = room + fontMetrics().horizontalAdvance(shown);
+    const double left = std::max(12.0, (box.width() - content) / 2);
+    Symbols::draw(painter, QRectF(left, 0, glyphSize, box.height()), m_symbol, 11, foreground());
+    painter.drawText(QRectF(left + room, 0, box.width() - left - room, box.height()),
+                     Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, shown);
 }
 
 } // namespace velmora

@@ -1,8 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The inspectors' text button, a rounded pill in three kinds: normal, prominent (the
 // filled accent button, taller) and quiet. A destructive button draws its text in the
-// danger colour. Pressed, it dims to 0.75 without changing size.
+// danger colour. An optional glyph leads the text. Pressed, it dims to 0.75 without
+// changing size.
 #pragma once
+
+#include <string>
 
 #include "app/kit/PaintedButton.h"
 
@@ -20,6 +23,9 @@ class InspectorButton : public PaintedButton {
     Kind kind() const { return m_kind; }
     bool isDestructive() const { return m_destructive; }
     void setDestructive(bool destructive);
+    // A name of the icon table drawn before the text; empty for none.
+    const std::string& symbol() const { return m_symbol; }
+    void setSymbol(std::string symbol);
 
     QColor fill() const;
     QColor foreground() const;
@@ -31,11 +37,13 @@ class InspectorButton : public PaintedButton {
     QSize minimumSizeHint() const override { return sizeHint(); }
 
   protected:
+    static constexpr int glyphSize = 14, glyphRoom = 19;
     void paintContent(QPainter& painter) override;
 
   private:
     Kind m_kind;
     bool m_destructive;
+    std::string m_symbol;
 };
 
 } // namespace velmora

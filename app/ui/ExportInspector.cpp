@@ -99,6 +99,7 @@ ExportInspector::ExportInspector(AppModel& model, Settings& settings, QWidget* p
     auto* button = new QWidget(this);
     auto* padding = new QVBoxLayout(button);
     padding->setContentsMargins(14, 14, 14, 14);
+    m_export->setSymbol("square.and.arrow.up");
     m_export->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     padding->addWidget(m_export);
     column->addWidget(button);

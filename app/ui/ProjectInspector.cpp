@@ -63,7 +63,7 @@ QString frameSizeText(AspectRatio aspect) {
 
 InspectorButton* button(const QString& text, const char* symbol) {
     auto* made = new InspectorButton(text);
-    made->setIcon(symbolIcon(symbol));
+    made->setSymbol(symbol);
     return made;
 }
 

@@ -1,13 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/ui/ThumbnailRequest.h"
 
-#include <algorithm>
-
-#include <QImageReader>
-#include <QString>
-
 #include "app/model/BackgroundTask.h"
-#include "engine/util/FileUrl.h"
+#include "engine/image/ImageLoader.h"
 
 namespace velmora {
 
@@ -16,16 +11,12 @@ void requestThumbnail(QObject* receiver, const std::string& url, int maxPixels,
     runInBackground(
         receiver,
         [url, maxPixels] {
-            const auto path = slideengine::localPathFromUrl(url);
-            if (!path) return QImage();
-            QImageReader reader(QString::fromStdString(path->string()));
-            reader.setAutoTransform(true);
-            QSize size = reader.size();
-            if (size.isValid() && std::max(size.width(), size.height()) > maxPixels) {
-                size.scale(maxPixels, maxPixels, Qt::KeepAspectRatio);
-                reader.setScaledSize(size);
-            }
-            return reader.read();
+            // The engine's decoder: every photo type it lists, upright and in sRGB.
+            const auto decoded = slideengine::ImageLoader::loadDownsampled(url, maxPixels);
+            if (!decoded || decoded->empty()) return QImage();
+            return QImage(decoded->pixels.data(), decoded->width, decoded->height, decoded->width * 4,
+                          QImage::Format_RGBA8888)
+                .copy();
         },
         [done = std::move(done)](QImage image) { done(std::move(image)); });
 }
