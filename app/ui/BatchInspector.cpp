@@ -39,7 +39,8 @@ std::vector<std::pair<std::size_t, const SlideItem*>> targets(const AppModel& mo
 }
 
 template <class Value, class Label>
-QString commonTitle(const std::vector<std::pair<std::size_t, const SlideItem*>>& items, Value value, Label label) {
+QString commonTitle(const std::vector<std::pair<std::size_t, const SlideItem*>>& items, Value value,
+                    Label label) {
     if (items.empty()) return {};
     const auto first = value(*items.front().second);
     for (const auto& [index, item] : items)
@@ -75,12 +76,16 @@ BatchInspector::BatchInspector(AppModel& model, Settings& settings, QWidget* par
             m_motion = new InspectorPopup({});
             for (MotionChoice choice : allMotionChoices)
                 connect(m_motion->menu()->addAction(motionLabel(choice)), &QAction::triggered, this,
-                        [this, choice] { m_model.updateSelected([choice](SlideItem& item) { item.motion = choice; }); });
+                        [this, choice] {
+                            m_model.updateSelected([choice](SlideItem& item) { item.motion = choice; });
+                        });
             rows.addWidget(new InspectorRow(QStringLiteral("Chuyển động"), m_motion));
             m_layout = new InspectorPopup({});
             for (LayoutChoice choice : allLayoutChoices)
                 connect(m_layout->menu()->addAction(layoutLabel(choice)), &QAction::triggered, this,
-                        [this, choice] { m_model.updateSelected([choice](SlideItem& item) { item.layout = choice; }); });
+                        [this, choice] {
+                            m_model.updateSelected([choice](SlideItem& item) { item.layout = choice; });
+                        });
             rows.addWidget(new InspectorRow(QStringLiteral("Bố cục"), m_layout));
             refresh();
         });
@@ -92,22 +97,26 @@ BatchInspector::BatchInspector(AppModel& model, Settings& settings, QWidget* par
     });
     column->addWidget(m_motionSection);
 
-    m_transitionSection = new InspectorSection(settings, QStringLiteral("Chuyển cảnh"), {}, [this](QVBoxLayout& rows) {
-        m_kind = new InspectorPopup({});
-        QMenu* menu = m_kind->menu();
-        connect(menu->addAction(QStringLiteral("Theo preset")), &QAction::triggered, this,
-                [this] { m_model.updateSelected([](SlideItem& item) { item.transition.reset(); }); });
-        menu->addSeparator();
-        for (TransitionKind kind : slideengine::allTransitionKinds)
-            connect(menu->addAction(symbolIcon(symbol(kind)), label(kind)), &QAction::triggered, this,
-                    [this, kind] { m_model.updateSelected([kind](SlideItem& item) { item.transition = kind; }); });
-        rows.addWidget(new InspectorRow(QStringLiteral("Kiểu"), m_kind));
-        m_transitionDuration = new ValueSlider(0.2, 4.0, 0.1, QStringLiteral("s"), 1);
-        connect(m_transitionDuration, &ValueSlider::valueEdited, this,
-                [this](double v) { m_model.updateSelected([v](SlideItem& item) { item.transitionDuration = v; }); });
-        rows.addWidget(new InspectorRow(QStringLiteral("Thời lượng"), m_transitionDuration));
-        refresh();
-    });
+    m_transitionSection =
+        new InspectorSection(settings, QStringLiteral("Chuyển cảnh"), {}, [this](QVBoxLayout& rows) {
+            m_kind = new InspectorPopup({});
+            QMenu* menu = m_kind->menu();
+            connect(menu->addAction(QStringLiteral("Theo preset")), &QAction::triggered, this,
+                    [this] { m_model.updateSelected([](SlideItem& item) { item.transition.reset(); }); });
+            menu->addSeparator();
+            for (TransitionKind kind : slideengine::allTransitionKinds)
+                connect(menu->addAction(symbolIcon(symbol(kind)), label(kind)), &QAction::triggered, this,
+                        [this, kind] {
+                            m_model.updateSelected([kind](SlideItem& item) { item.transition = kind; });
+                        });
+            rows.addWidget(new InspectorRow(QStringLiteral("Kiểu"), m_kind));
+            m_transitionDuration = new ValueSlider(0.2, 4.0, 0.1, QStringLiteral("s"), 1);
+            connect(m_transitionDuration, &ValueSlider::valueEdited, this, [this](double v) {
+                m_model.updateSelected([v](SlideItem& item) { item.transitionDuration = v; });
+            });
+            rows.addWidget(new InspectorRow(QStringLiteral("Thời lượng"), m_transitionDuration));
+            refresh();
+        });
     m_transitionSection->setReset([this] {
         m_model.updateSelected([](SlideItem& item) {
             item.transition.reset();
@@ -138,7 +147,8 @@ BatchInspector::BatchInspector(AppModel& model, Settings& settings, QWidget* par
     });
     connect(m_remove, &QAbstractButton::clicked, this, [this] { m_model.removeSelected(); });
 
-    for (auto signal : {&AppModel::previewKeyModified, &AppModel::selectedIDChanged, &AppModel::selectedIDsChanged})
+    for (auto signal :
+         {&AppModel::previewKeyModified, &AppModel::selectedIDChanged, &AppModel::selectedIDsChanged})
         connect(&m_model, signal, this, &BatchInspector::refresh);
     refresh();
 }
@@ -158,7 +168,8 @@ void BatchInspector::refresh() {
     double transitionSum = 0;
     for (const auto& [index, item] : items) {
         ownDuration = ownDuration || item->duration.has_value();
-        ownMotion = ownMotion || item->motion != MotionChoice::automatic || item->layout != LayoutChoice::automatic;
+        ownMotion =
+            ownMotion || item->motion != MotionChoice::automatic || item->layout != LayoutChoice::automatic;
         ownTransition = ownTransition || item->transition.has_value() || item->transitionDuration.has_value();
         transitionSum += item->transitionDuration.value_or(m_model.transitionDuration());
     }
@@ -174,13 +185,17 @@ void BatchInspector::refresh() {
         m_duration->setValue(sum / static_cast<double>(items.size()));
     }
     if (m_motion) {
-        m_motion->setTitle(commonTitle(items, [](const SlideItem& item) { return item.motion; }, motionLabel));
-        m_layout->setTitle(commonTitle(items, [](const SlideItem& item) { return item.layout; }, layoutLabel));
+        m_motion->setTitle(commonTitle(
+            items, [](const SlideItem& item) { return item.motion; }, motionLabel));
+        m_layout->setTitle(commonTitle(
+            items, [](const SlideItem& item) { return item.layout; }, layoutLabel));
     }
     if (m_kind) {
         m_kind->setTitle(commonTitle(
             items, [](const SlideItem& item) { return item.transition; },
-            [](const std::optional<TransitionKind>& kind) { return kind ? label(*kind) : QStringLiteral("Theo preset"); }));
+            [](const std::optional<TransitionKind>& kind) {
+                return kind ? label(*kind) : QStringLiteral("Theo preset");
+            }));
         m_transitionDuration->setValue(transitionSum / static_cast<double>(items.size()));
     }
 }

@@ -22,7 +22,8 @@ namespace velmora {
 namespace {
 
 const QStringList infoLabels{QStringLiteral("Bitrate"), QStringLiteral("Thời lượng"),
-                             QStringLiteral("Dung lượng"), QStringLiteral("Âm thanh"), QStringLiteral("Logo")};
+                             QStringLiteral("Dung lượng"), QStringLiteral("Âm thanh"),
+                             QStringLiteral("Logo")};
 
 QString codecName(slideengine::VideoCodec codec) {
     return codec == slideengine::VideoCodec::hevc ? QStringLiteral("HEVC") : QStringLiteral("H.264");
@@ -49,7 +50,8 @@ InspectorRow* ExportInspector::infoRow(const QString& label, const QString& valu
 ExportInspector::ExportInspector(AppModel& model, Settings& settings, QWidget* parent)
     : QWidget(parent), m_model(model),
       m_summary(new InspectorSummary(QStringLiteral("Xuất video"), {}, false, {}, this)),
-      m_export(new InspectorButton(QStringLiteral("Xuất video…"), InspectorButton::Kind::prominent, false, this)) {
+      m_export(
+          new InspectorButton(QStringLiteral("Xuất video…"), InspectorButton::Kind::prominent, false, this)) {
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
@@ -58,12 +60,14 @@ ExportInspector::ExportInspector(AppModel& model, Settings& settings, QWidget* p
     auto* format = new InspectorSection(settings, QStringLiteral("Định dạng"), {}, [this](QVBoxLayout& rows) {
         const QVariantList qualities{int(ExportQuality::hd), int(ExportQuality::uhd), int(ExportQuality::sd)};
         m_quality = new InspectorSegmented(qualities, qualityLabel, int(m_model.exportQuality()));
-        connect(m_quality, &InspectorSegmented::chosen, this,
-                [this](const QVariant& option) { m_model.setExportQuality(static_cast<ExportQuality>(option.toInt())); });
+        connect(m_quality, &InspectorSegmented::chosen, this, [this](const QVariant& option) {
+            m_model.setExportQuality(static_cast<ExportQuality>(option.toInt()));
+        });
         rows.addWidget(new InspectorRow(QStringLiteral("Chất lượng"), m_quality));
 
         m_fps = new InspectorSegmented(
-            {30, 60, 24}, [](const QVariant& option) { return QString::number(option.toInt()) + QStringLiteral(" fps"); },
+            {30, 60, 24},
+            [](const QVariant& option) { return QString::number(option.toInt()) + QStringLiteral(" fps"); },
             int(m_model.exportFPS()));
         connect(m_fps, &InspectorSegmented::chosen, this,
                 [this](const QVariant& option) { m_model.setExportFPS(option.toInt()); });
@@ -71,7 +75,9 @@ ExportInspector::ExportInspector(AppModel& model, Settings& settings, QWidget* p
 
         m_codec = new InspectorSegmented(
             {int(slideengine::VideoCodec::h264), int(slideengine::VideoCodec::hevc)},
-            [](const QVariant& option) { return codecName(static_cast<slideengine::VideoCodec>(option.toInt())); },
+            [](const QVariant& option) {
+                return codecName(static_cast<slideengine::VideoCodec>(option.toInt()));
+            },
             int(m_model.codec()));
         connect(m_codec, &InspectorSegmented::chosen, this, [this](const QVariant& option) {
             m_model.setCodec(static_cast<slideengine::VideoCodec>(option.toInt()));
@@ -84,16 +90,17 @@ ExportInspector::ExportInspector(AppModel& model, Settings& settings, QWidget* p
     });
     column->addWidget(format);
 
-    auto* information = new InspectorSection(settings, QStringLiteral("Thông tin"), {}, [this](QVBoxLayout& rows) {
-        m_info = new QWidget;
-        auto* list = new QVBoxLayout(m_info);
-        list->setContentsMargins(0, 0, 0, 0);
-        list->setSpacing(6);
-        for (const QString& label : infoLabels)
-            list->addWidget(infoRow(label, {}, m_info));
-        rows.addWidget(m_info);
-        refresh();
-    });
+    auto* information =
+        new InspectorSection(settings, QStringLiteral("Thông tin"), {}, [this](QVBoxLayout& rows) {
+            m_info = new QWidget;
+            auto* list = new QVBoxLayout(m_info);
+            list->setContentsMargins(0, 0, 0, 0);
+            list->setSpacing(6);
+            for (const QString& label : infoLabels)
+                list->addWidget(infoRow(label, {}, m_info));
+            rows.addWidget(m_info);
+            refresh();
+        });
     column->addWidget(information);
 
     auto* button = new QWidget(this);
@@ -106,10 +113,10 @@ ExportInspector::ExportInspector(AppModel& model, Settings& settings, QWidget* p
     column->addStretch(1);
     connect(m_export, &QAbstractButton::clicked, this, [this] { m_model.beginExport(); });
 
-    for (auto signal : {&AppModel::previewKeyModified, &AppModel::exportQualityChanged, &AppModel::exportFPSChanged,
-                        &AppModel::codecChanged, &AppModel::exportRateChanged, &AppModel::exportIncludesMusicChanged,
-                        &AppModel::isExportingChanged, &AppModel::itemsChanged, &AppModel::musicURLChanged,
-                        &AppModel::logoChanged})
+    for (auto signal : {&AppModel::previewKeyModified, &AppModel::exportQualityChanged,
+                        &AppModel::exportFPSChanged, &AppModel::codecChanged, &AppModel::exportRateChanged,
+                        &AppModel::exportIncludesMusicChanged, &AppModel::isExportingChanged,
+                        &AppModel::itemsChanged, &AppModel::musicURLChanged, &AppModel::logoChanged})
         connect(&m_model, signal, this, &ExportInspector::refresh);
     refresh();
 }
@@ -128,8 +135,9 @@ void ExportInspector::refresh() {
     const double bitrate = static_cast<double>(settings.resolvedBitrate());
     const QString size = QString::asprintf("%.0f", megabytes);
 
-    m_summary->setLines({QString::number(settings.width) + QStringLiteral(" × ") + QString::number(settings.height) +
-                             QStringLiteral(" · ") + QString::number(settings.fps) + QStringLiteral("p · ") +
+    m_summary->setLines({QString::number(settings.width) + QStringLiteral(" × ") +
+                             QString::number(settings.height) + QStringLiteral(" · ") +
+                             QString::number(settings.fps) + QStringLiteral("p · ") +
                              codecName(m_model.codec()),
                          QStringLiteral("MP4 · ≈ ") + size + QStringLiteral(" MB")});
     m_export->setEnabled(!m_model.items().empty() && !m_model.isExporting());
@@ -143,11 +151,11 @@ void ExportInspector::refresh() {
                                     : QStringLiteral("Phát được trên mọi thiết bị và nền tảng"));
     }
     if (m_info) {
-        const QStringList values{
-            QString::asprintf("%.0f", bitrate / 1'000'000) + QStringLiteral(" Mbps"), timecode(total, 30),
-            QStringLiteral("≈ ") + size + QStringLiteral(" MB"),
-            m_model.musicURL() ? QStringLiteral("AAC 256 kbps · 48 kHz") : QStringLiteral("Không có"),
-            m_model.logo() ? QStringLiteral("Có") : QStringLiteral("Không")};
+        const QStringList values{QString::asprintf("%.0f", bitrate / 1'000'000) + QStringLiteral(" Mbps"),
+                                 timecode(total, 30), QStringLiteral("≈ ") + size + QStringLiteral(" MB"),
+                                 m_model.musicURL() ? QStringLiteral("AAC 256 kbps · 48 kHz")
+                                                    : QStringLiteral("Không có"),
+                                 m_model.logo() ? QStringLiteral("Có") : QStringLiteral("Không")};
         const auto rows = m_info->findChildren<InspectorRow*>();
         for (int i = 0; i < rows.size() && i < values.size(); ++i)
             static_cast<ElidedLabel*>(rows[i]->control())->setText(values[i]);

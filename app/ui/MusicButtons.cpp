@@ -9,8 +9,8 @@
 namespace velmora {
 
 MusicButtons::MusicButtons(AppModel& model, QWidget* parent)
-    : QWidget(parent), m_change(new InspectorButton(QStringLiteral("Đổi nhạc…"), InspectorButton::Kind::normal,
-                                                    false, this)),
+    : QWidget(parent),
+      m_change(new InspectorButton(QStringLiteral("Đổi nhạc…"), InspectorButton::Kind::normal, false, this)),
       m_remove(new InspectorButton(QStringLiteral("Bỏ nhạc"), InspectorButton::Kind::quiet, false, this)) {
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);

@@ -20,7 +20,8 @@ QString MusicTooShortNote::text(double need, int count, bool loop) {
 }
 
 void MusicTooShortNote::setNeed(const AppModel& model, double need) {
-    InspectorNote::text()->setText(text(need, static_cast<int>(model.items().size()), model.musicOptions().loop));
+    InspectorNote::text()->setText(
+        text(need, static_cast<int>(model.items().size()), model.musicOptions().loop));
 }
 
 } // namespace velmora

@@ -56,7 +56,8 @@ void PhotoHeader::paintEvent(QPaintEvent*) {
     if (m_style == Style::single) {
         if (!m_images.empty() && !m_images[0].isNull()) {
             const QSize fitted = m_images[0].size().scaled(size(), Qt::KeepAspectRatio);
-            const QRect box(QPoint((width() - fitted.width()) / 2, (height() - 1 - fitted.height()) / 2), fitted);
+            const QRect box(QPoint((width() - fitted.width()) / 2, (height() - 1 - fitted.height()) / 2),
+                            fitted);
             painter.drawImage(box, m_images[0]);
         }
         painter.fillRect(QRect(0, height() - 1, width(), 1), Theme::divider);
@@ -77,9 +78,10 @@ void PhotoHeader::paintEvent(QPaintEvent*) {
         if (!m_images[i].isNull()) {
             painter.save();
             painter.setClipPath(shape);
-            const QSize filled = m_images[i].size().scaled(card.size().toSize(), Qt::KeepAspectRatioByExpanding);
-            const QRectF box(card.center().x() - filled.width() / 2.0, card.center().y() - filled.height() / 2.0,
-                             filled.width(), filled.height());
+            const QSize filled =
+                m_images[i].size().scaled(card.size().toSize(), Qt::KeepAspectRatioByExpanding);
+            const QRectF box(card.center().x() - filled.width() / 2.0,
+                             card.center().y() - filled.height() / 2.0, filled.width(), filled.height());
             painter.drawImage(box, m_images[i]);
             painter.restore();
         }

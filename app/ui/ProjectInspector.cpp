@@ -74,61 +74,68 @@ std::uint64_t ProjectInspector::drawSeed() {
 }
 
 ProjectInspector::ProjectInspector(AppModel& model, Settings& settings, QWidget* parent)
-    : QWidget(parent), m_model(model), m_summary(new InspectorSummary(model.projectName(), {}, false, {}, this)),
+    : QWidget(parent), m_model(model),
+      m_summary(new InspectorSummary(model.projectName(), {}, false, {}, this)),
       m_logoSlot(new QWidget(this)) {
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
     column->addWidget(m_summary);
 
-    column->addWidget(new InspectorSection(settings, QStringLiteral("Phong cách"), {}, [this](QVBoxLayout& rows) {
-        QVariantList ids;
-        for (const Preset& preset : Preset::all())
-            ids.append(QString::fromStdString(preset.id));
-        m_preset = new InspectorPicker(
-            ids,
-            [](const QVariant& id) {
-                const auto preset = Preset::named(id.toString().toStdString());
-                return preset && preset->id == id.toString().toStdString() ? QString::fromStdString(preset->name)
-                                                                            : id.toString();
-            },
-            QString::fromStdString(m_model.presetID()));
-        connect(m_preset, &InspectorPicker::chosen, this,
-                [this](const QVariant& id) { m_model.choosePreset(id.toString().toStdString()); });
-        rows.addWidget(new InspectorRow(QStringLiteral("Preset"), m_preset));
-        m_reshuffle = button(QStringLiteral("Xáo lại"), "shuffle");
-        connect(m_reshuffle, &QAbstractButton::clicked, this, [this] { m_model.setSeed(drawSeed()); });
-        rows.addWidget(new InspectorRow(QStringLiteral("Hiệu ứng"), m_reshuffle));
-        m_transitions = new InspectorNote({}, Theme::secondary);
-        rows.addWidget(m_transitions);
-        refresh();
-    }));
+    column->addWidget(
+        new InspectorSection(settings, QStringLiteral("Phong cách"), {}, [this](QVBoxLayout& rows) {
+            QVariantList ids;
+            for (const Preset& preset : Preset::all())
+                ids.append(QString::fromStdString(preset.id));
+            m_preset = new InspectorPicker(
+                ids,
+                [](const QVariant& id) {
+                    const auto preset = Preset::named(id.toString().toStdString());
+                    return preset && preset->id == id.toString().toStdString()
+                               ? QString::fromStdString(preset->name)
+                               : id.toString();
+                },
+                QString::fromStdString(m_model.presetID()));
+            connect(m_preset, &InspectorPicker::chosen, this,
+                    [this](const QVariant& id) { m_model.choosePreset(id.toString().toStdString()); });
+            rows.addWidget(new InspectorRow(QStringLiteral("Preset"), m_preset));
+            m_reshuffle = button(QStringLiteral("Xáo lại"), "shuffle");
+            connect(m_reshuffle, &QAbstractButton::clicked, this, [this] { m_model.setSeed(drawSeed()); });
+            rows.addWidget(new InspectorRow(QStringLiteral("Hiệu ứng"), m_reshuffle));
+            m_transitions = new InspectorNote({}, Theme::secondary);
+            rows.addWidget(m_transitions);
+            refresh();
+        }));
 
-    column->addWidget(new InspectorSection(settings, QStringLiteral("Khung hình"), {}, [this](QVBoxLayout& rows) {
-        m_aspect = new InspectorSegmented(
-            {int(AspectRatio::landscape), int(AspectRatio::portrait), int(AspectRatio::square)},
-            [](const QVariant& option) { return aspectLabel(static_cast<AspectRatio>(option.toInt())); },
-            int(m_model.aspect()));
-        m_aspect->setAccessibleName(QStringLiteral("Tỉ lệ"));
-        connect(m_aspect, &InspectorSegmented::chosen, this,
-                [this](const QVariant& option) { m_model.setAspect(static_cast<AspectRatio>(option.toInt())); });
-        rows.addWidget(m_aspect);
-        refresh();
-    }));
+    column->addWidget(
+        new InspectorSection(settings, QStringLiteral("Khung hình"), {}, [this](QVBoxLayout& rows) {
+            m_aspect = new InspectorSegmented(
+                {int(AspectRatio::landscape), int(AspectRatio::portrait), int(AspectRatio::square)},
+                [](const QVariant& option) { return aspectLabel(static_cast<AspectRatio>(option.toInt())); },
+                int(m_model.aspect()));
+            m_aspect->setAccessibleName(QStringLiteral("Tỉ lệ"));
+            connect(m_aspect, &InspectorSegmented::chosen, this, [this](const QVariant& option) {
+                m_model.setAspect(static_cast<AspectRatio>(option.toInt()));
+            });
+            rows.addWidget(m_aspect);
+            refresh();
+        }));
 
-    m_timing = new InspectorSection(settings, QStringLiteral("Thời gian mặc định"), {}, [this](QVBoxLayout& rows) {
-        m_slideDuration = new ValueSlider(1.5, 10.0, 0.5, QStringLiteral("s"), 1);
-        connect(m_slideDuration, &ValueSlider::valueEdited, this, [this](double v) { m_model.setSlideDuration(v); });
-        m_slideDurationRow = new InspectorRow(QStringLiteral("Mỗi ảnh"), m_slideDuration);
-        rows.addWidget(m_slideDurationRow);
-        m_transitionDuration = new ValueSlider(0.3, 3.0, 0.1, QStringLiteral("s"), 1);
-        connect(m_transitionDuration, &ValueSlider::valueEdited, this,
-                [this](double v) { m_model.setTransitionDuration(v); });
-        rows.addWidget(new InspectorRow(QStringLiteral("Chuyển cảnh"), m_transitionDuration));
-        m_total = valueText({});
-        rows.addWidget(new InspectorRow(QStringLiteral("Tổng"), m_total));
-        refresh();
-    });
+    m_timing =
+        new InspectorSection(settings, QStringLiteral("Thời gian mặc định"), {}, [this](QVBoxLayout& rows) {
+            m_slideDuration = new ValueSlider(1.5, 10.0, 0.5, QStringLiteral("s"), 1);
+            connect(m_slideDuration, &ValueSlider::valueEdited, this,
+                    [this](double v) { m_model.setSlideDuration(v); });
+            m_slideDurationRow = new InspectorRow(QStringLiteral("Mỗi ảnh"), m_slideDuration);
+            rows.addWidget(m_slideDurationRow);
+            m_transitionDuration = new ValueSlider(0.3, 3.0, 0.1, QStringLiteral("s"), 1);
+            connect(m_transitionDuration, &ValueSlider::valueEdited, this,
+                    [this](double v) { m_model.setTransitionDuration(v); });
+            rows.addWidget(new InspectorRow(QStringLiteral("Chuyển cảnh"), m_transitionDuration));
+            m_total = valueText({});
+            rows.addWidget(new InspectorRow(QStringLiteral("Tổng"), m_total));
+            refresh();
+        });
     m_timing->setReset([this] { m_model.applyPresetDefaults(); });
     column->addWidget(m_timing);
 
@@ -145,8 +152,9 @@ ProjectInspector::ProjectInspector(AppModel& model, Settings& settings, QWidget*
     column->addWidget(m_music);
     column->addStretch(1);
 
-    for (auto signal : {&AppModel::previewKeyModified, &AppModel::editStateModified, &AppModel::savedStateChanged,
-                        &AppModel::projectURLChanged, &AppModel::musicDurationChanged, &AppModel::exportFPSChanged})
+    for (auto signal :
+         {&AppModel::previewKeyModified, &AppModel::editStateModified, &AppModel::savedStateChanged,
+          &AppModel::projectURLChanged, &AppModel::musicDurationChanged, &AppModel::exportFPSChanged})
         connect(&m_model, signal, this, &ProjectInspector::refresh);
     refresh();
 }
@@ -196,8 +204,9 @@ void ProjectInspector::refresh() {
     m_summary->setTitle(m_model.projectName());
     m_summary->setBadge(QString::number(m_model.items().size()) + QStringLiteral(" slide"));
     m_summary->setUnsaved(m_model.isDirty());
-    m_summary->setLines({frameSizeText(m_model.aspect()) + QStringLiteral(" · ") + QString::number(m_model.exportFPS()) +
-                         QStringLiteral("p · ") + aspectLabel(m_model.aspect()) + QStringLiteral(" · ") +
+    m_summary->setLines({frameSizeText(m_model.aspect()) + QStringLiteral(" · ") +
+                         QString::number(m_model.exportFPS()) + QStringLiteral("p · ") +
+                         aspectLabel(m_model.aspect()) + QStringLiteral(" · ") +
                          QString::fromStdString(preset.name)});
 
     if (m_preset) {
@@ -229,7 +238,8 @@ void ProjectInspector::refresh() {
     if (m_file && m_model.musicURL())
         m_file->setText(QUrl(QString::fromStdString(*m_model.musicURL())).fileName());
     if (m_length)
-        m_length->setText(m_model.musicDuration() ? timecode(*m_model.musicDuration(), 30) : QStringLiteral("…"));
+        m_length->setText(m_model.musicDuration() ? timecode(*m_model.musicDuration(), 30)
+                                                  : QStringLiteral("…"));
     if (m_fit) {
         m_fit->setEnabled(m_model.musicDuration().has_value());
         m_fit->setChecked(m_model.fitMusic());

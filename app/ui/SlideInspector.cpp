@@ -45,7 +45,8 @@ QString captureDateText(double seconds) {
     const double unixMs = (seconds + kReferenceOffset) * 1000.0;
     // Well inside qint64 milliseconds, and years QDate still counts.
     if (!std::isfinite(unixMs) || std::abs(unixMs) > 1e17) return {};
-    const QDateTime when = QDateTime::fromMSecsSinceEpoch(static_cast<qint64>(unixMs), QTimeZone::systemTimeZone());
+    const QDateTime when =
+        QDateTime::fromMSecsSinceEpoch(static_cast<qint64>(unixMs), QTimeZone::systemTimeZone());
     if (!when.isValid()) return {};
     return when.toString(QStringLiteral("dd/MM/yyyy HH:mm"));
 }
@@ -89,8 +90,8 @@ SlideInspector::SlideInspector(AppModel& model, Settings& settings, QWidget* par
     : QWidget(parent), m_model(model), m_settings(settings), m_column(new QVBoxLayout(this)) {
     m_column->setContentsMargins(0, 0, 0, 0);
     m_column->setSpacing(0);
-    for (auto signal : {&AppModel::previewKeyModified, &AppModel::selectedIDChanged, &AppModel::selectedIDsChanged,
-                        &AppModel::fitMusicChanged})
+    for (auto signal : {&AppModel::previewKeyModified, &AppModel::selectedIDChanged,
+                        &AppModel::selectedIDsChanged, &AppModel::fitMusicChanged})
         connect(&m_model, signal, this, &SlideInspector::follow);
     const auto slides = m_model.makeProject().slides;
     m_face = faceKey(slides);
@@ -116,7 +117,8 @@ QString SlideInspector::describe(const Slide& slide) {
     const slideengine::KenBurns* kenBurns = slide.motion.asKenBurns();
     if (kenBurns == nullptr) return QStringLiteral("Đứng yên · ") + layout;
     const QString zoom = kenBurns->isZoomIn() ? QStringLiteral("Zoom vào") : QStringLiteral("Zoom ra");
-    return zoom + QString::asprintf(" %.0f%%", (kenBurns->maxScale() - 1) * 100) + QStringLiteral(" · ") + layout;
+    return zoom + QString::asprintf(" %.0f%%", (kenBurns->maxScale() - 1) * 100) + QStringLiteral(" · ") +
+           layout;
 }
 
 QStringList SlideInspector::headerLines(const slideengine::ImageInfo& info, int index, int count) {
@@ -143,7 +145,8 @@ SlideInspector::FaceKey SlideInspector::faceKey(const std::vector<Slide>& slides
 }
 
 void SlideInspector::follow() {
-    if (m_face.face == Face::batch && m_model.editTargets().size() >= 2) return; // the batch page follows itself
+    if (m_face.face == Face::batch && m_model.editTargets().size() >= 2)
+        return; // the batch page follows itself
     const auto slides = m_model.makeProject().slides;
     const FaceKey key = faceKey(slides);
     if (!(key == m_face)) {
@@ -196,35 +199,40 @@ void SlideInspector::buildSlide() {
     m_summary = new InspectorSummary({}, {}, false, {}, m_content);
     column->addWidget(m_summary);
 
-    m_timing = new InspectorSection(m_settings, QStringLiteral("Thời gian"), {}, [this, id](QVBoxLayout& rows) {
-        m_duration = new ValueSlider(1, 15, 0.1, QStringLiteral("s"), 1);
-        connect(m_duration, &ValueSlider::valueEdited, this,
-                [this, id](double v) { binding(id, &SlideItem::duration, v).set(v); });
-        rows.addWidget(new InspectorRow(QStringLiteral("Thời lượng"), m_duration));
-        m_fittedNote = new InspectorNote(QStringLiteral("Tự chia theo độ dài nhạc"), Theme::secondary);
-        rows.addWidget(m_fittedNote);
-        if (m_summary != nullptr) refresh(m_model.makeProject().slides);
-    });
+    m_timing =
+        new InspectorSection(m_settings, QStringLiteral("Thời gian"), {}, [this, id](QVBoxLayout& rows) {
+            m_duration = new ValueSlider(1, 15, 0.1, QStringLiteral("s"), 1);
+            connect(m_duration, &ValueSlider::valueEdited, this,
+                    [this, id](double v) { binding(id, &SlideItem::duration, v).set(v); });
+            rows.addWidget(new InspectorRow(QStringLiteral("Thời lượng"), m_duration));
+            m_fittedNote = new InspectorNote(QStringLiteral("Tự chia theo độ dài nhạc"), Theme::secondary);
+            rows.addWidget(m_fittedNote);
+            if (m_summary != nullptr) refresh(m_model.makeProject().slides);
+        });
     m_timing->setReset([this, id] { m_model.update(id, [](SlideItem& item) { item.duration.reset(); }); });
     column->addWidget(m_timing);
 
-    m_motionSection =
-        new InspectorSection(m_settings, QStringLiteral("Chuyển động & bố cục"), {}, [this, id](QVBoxLayout& rows) {
+    m_motionSection = new InspectorSection(
+        m_settings, QStringLiteral("Chuyển động & bố cục"), {}, [this, id](QVBoxLayout& rows) {
             QVariantList motions, layouts;
             for (MotionChoice choice : allMotionChoices)
                 motions.append(int(choice));
             for (LayoutChoice choice : allLayoutChoices)
                 layouts.append(int(choice));
             m_motion = new InspectorPicker(
-                motions, [](const QVariant& v) { return motionLabel(static_cast<MotionChoice>(v.toInt())); }, 0);
+                motions, [](const QVariant& v) { return motionLabel(static_cast<MotionChoice>(v.toInt())); },
+                0);
             connect(m_motion, &InspectorPicker::chosen, this, [this, id](const QVariant& v) {
-                m_model.update(id, [v](SlideItem& item) { item.motion = static_cast<MotionChoice>(v.toInt()); });
+                m_model.update(id,
+                               [v](SlideItem& item) { item.motion = static_cast<MotionChoice>(v.toInt()); });
             });
             rows.addWidget(new InspectorRow(QStringLiteral("Chuyển động"), m_motion));
             m_layout = new InspectorPicker(
-                layouts, [](const QVariant& v) { return layoutLabel(static_cast<LayoutChoice>(v.toInt())); }, 0);
+                layouts, [](const QVariant& v) { return layoutLabel(static_cast<LayoutChoice>(v.toInt())); },
+                0);
             connect(m_layout, &InspectorPicker::chosen, this, [this, id](const QVariant& v) {
-                m_model.update(id, [v](SlideItem& item) { item.layout = static_cast<LayoutChoice>(v.toInt()); });
+                m_model.update(id,
+                               [v](SlideItem& item) { item.layout = static_cast<LayoutChoice>(v.toInt()); });
             });
             rows.addWidget(new InspectorRow(QStringLiteral("Bố cục"), m_layout));
             m_current = new ElidedLabel({}, Qt::ElideRight, Theme::label(), Theme::secondary);
@@ -246,24 +254,23 @@ void SlideInspector::buildSlide() {
     column->addWidget(m_textSlot);
 
     if (m_face.transition) {
-        m_transitionSection =
-            new InspectorSection(m_settings, QStringLiteral("Chuyển cảnh"), QStringLiteral("chuyen-canh"),
-                                 [this, id](QVBoxLayout& rows) {
-                                     m_kind = new InspectorPopup({});
-                                     m_menuFor.reset();
-                                     rows.addWidget(new InspectorRow(QStringLiteral("Kiểu"), m_kind));
-                                     m_transitionDuration = new ValueSlider(0.2, 4, 0.1, QStringLiteral("s"), 1);
-                                     connect(m_transitionDuration, &ValueSlider::valueEdited, this, [this, id](double v) {
-                                         binding(id, &SlideItem::transitionDuration, v).set(v);
-                                     });
-                                     rows.addWidget(new InspectorRow(QStringLiteral("Thời lượng"), m_transitionDuration));
-                                     m_preview = new InspectorButton(QStringLiteral("Xem thử chuyển cảnh"));
-                                     connect(m_preview, &QAbstractButton::clicked, this, [this] {
-                                         if (const auto index = m_model.selectedIndex()) m_model.previewTransition(*index);
-                                     });
-                                     rows.addWidget(new InspectorRow({}, m_preview));
-                                     if (m_summary != nullptr) refresh(m_model.makeProject().slides);
-                                 });
+        m_transitionSection = new InspectorSection(
+            m_settings, QStringLiteral("Chuyển cảnh"), QStringLiteral("chuyen-canh"),
+            [this, id](QVBoxLayout& rows) {
+                m_kind = new InspectorPopup({});
+                m_menuFor.reset();
+                rows.addWidget(new InspectorRow(QStringLiteral("Kiểu"), m_kind));
+                m_transitionDuration = new ValueSlider(0.2, 4, 0.1, QStringLiteral("s"), 1);
+                connect(m_transitionDuration, &ValueSlider::valueEdited, this,
+                        [this, id](double v) { binding(id, &SlideItem::transitionDuration, v).set(v); });
+                rows.addWidget(new InspectorRow(QStringLiteral("Thời lượng"), m_transitionDuration));
+                m_preview = new InspectorButton(QStringLiteral("Xem thử chuyển cảnh"));
+                connect(m_preview, &QAbstractButton::clicked, this, [this] {
+                    if (const auto index = m_model.selectedIndex()) m_model.previewTransition(*index);
+                });
+                rows.addWidget(new InspectorRow({}, m_preview));
+                if (m_summary != nullptr) refresh(m_model.makeProject().slides);
+            });
         m_transitionSection->setReset([this, id] {
             m_model.update(id, [](SlideItem& item) {
                 item.transition.reset();
@@ -293,8 +300,9 @@ void SlideInspector::fillKindMenu(const SlideItem& item, const Slide& effective)
         action->setCheckable(true);
         action->setChecked(item.transition == kind);
         group->addAction(action);
-        connect(action, &QAction::triggered, this,
-                [this, id, kind] { m_model.update(id, [kind](SlideItem& slide) { slide.transition = kind; }); });
+        connect(action, &QAction::triggered, this, [this, id, kind] {
+            m_model.update(id, [kind](SlideItem& slide) { slide.transition = kind; });
+        });
     }
 }
 
@@ -307,7 +315,8 @@ void SlideInspector::refresh(const std::vector<Slide>& slides) {
     const int count = static_cast<int>(m_model.items().size());
 
     m_photo->setPhotos({item->info.url});
-    m_summary->setTitle(QFileInfo(QUrl(QString::fromStdString(item->info.url)).fileName()).completeBaseName());
+    m_summary->setTitle(
+        QFileInfo(QUrl(QString::fromStdString(item->info.url)).fileName()).completeBaseName());
     m_summary->setLines(headerLines(item->info, *index, count));
 
     // A section's builder runs inside its constructor, before the pointer is stored.
@@ -317,18 +326,21 @@ void SlideInspector::refresh(const std::vector<Slide>& slides) {
         m_fittedNote->setVisible(m_model.fitMusic() && !item->duration);
     }
     if (m_motionSection != nullptr)
-        m_motionSection->setCanReset(item->motion != MotionChoice::automatic || item->layout != LayoutChoice::automatic);
+        m_motionSection->setCanReset(item->motion != MotionChoice::automatic ||
+                                     item->layout != LayoutChoice::automatic);
     if (m_motion) {
         m_motion->setSelection(int(item->motion));
         m_layout->setSelection(int(item->layout));
         m_current->setText(describe(effective));
     }
     if (m_transitionSection != nullptr && effective.transition) {
-        m_transitionSection->setTitle(QStringLiteral("Chuyển cảnh sang slide ") + QString::number(*index + 2));
+        m_transitionSection->setTitle(QStringLiteral("Chuyển cảnh sang slide ") +
+                                      QString::number(*index + 2));
         m_transitionSection->setCanReset(item->transition || item->transitionDuration);
         if (m_kind) {
-            m_kind->setTitle(item->transition ? label(*item->transition)
-                                              : QStringLiteral("Theo preset · ") + label(effective.transition->kind));
+            m_kind->setTitle(item->transition
+                                 ? label(*item->transition)
+                                 : QStringLiteral("Theo preset · ") + label(effective.transition->kind));
             const MenuFor shown{item->transition, effective.transition->kind};
             if (m_menuFor != shown) {
                 m_menuFor = shown;

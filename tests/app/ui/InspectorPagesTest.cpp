@@ -16,6 +16,8 @@
 #include "app/kit/InspectorSummary.h"
 #include "app/kit/PaintedButton.h"
 #include "app/kit/Settings.h"
+#include "app/kit/Theme.h"
+#include "app/model/TransitionLabels.h"
 #include "app/ui/BatchInspector.h"
 #include "app/ui/ExportInspector.h"
 #include "app/ui/InspectorPanel.h"
@@ -24,8 +26,6 @@
 #include "app/ui/PhotoHeader.h"
 #include "app/ui/ProjectInspector.h"
 #include "app/ui/SlideInspector.h"
-#include "app/kit/Theme.h"
-#include "app/model/TransitionLabels.h"
 #include "engine/model/Preset.h"
 #include "tests/app/support/ModelFixture.h"
 
@@ -50,7 +50,8 @@ void dragTo(ProSlider* slider, double from, double to, int steps) {
     QTest::mouseRelease(slider, Qt::LeftButton, {}, QPoint(int(std::lround(xOf(to))), y));
 }
 
-slideengine::Slide slideWith(std::optional<std::pair<double, double>> scales, slideengine::LayoutMode layout) {
+slideengine::Slide slideWith(std::optional<std::pair<double, double>> scales,
+                             slideengine::LayoutMode layout) {
     slideengine::Slide slide;
     slide.layout = layout;
     if (scales) slide.motion = slideengine::MotionKind::kenBurns({scales->first, scales->second, {}, {}});
@@ -105,16 +106,16 @@ class InspectorPagesTest : public QObject {
         QTest::addColumn<int>("layout");
         QTest::addColumn<QString>("text");
         using slideengine::LayoutMode;
-        QTest::newRow("zoom in, filled") << 1.0 << 1.12 << false << int(LayoutMode::fill)
-                                         << QStringLiteral("Zoom vào 12% · phủ kín");
+        QTest::newRow("zoom in, filled")
+            << 1.0 << 1.12 << false << int(LayoutMode::fill) << QStringLiteral("Zoom vào 12% · phủ kín");
         QTest::newRow("zoom out, fitted") << 1.18 << 1.0 << false << int(LayoutMode::fitBlurredBackground)
                                           << QStringLiteral("Zoom ra 18% · nền mờ");
-        QTest::newRow("equal scales") << 1.0 << 1.0 << false << int(LayoutMode::fill)
-                                      << QStringLiteral("Zoom vào 0% · phủ kín");
-        QTest::newRow("below one counts as one") << 0.8 << 0.9 << false << int(LayoutMode::fill)
-                                                 << QStringLiteral("Zoom vào 0% · phủ kín");
-        QTest::newRow("still, automatic layout") << 1.0 << 1.0 << true << int(LayoutMode::automatic)
-                                                 << QStringLiteral("Đứng yên · nền mờ");
+        QTest::newRow("equal scales")
+            << 1.0 << 1.0 << false << int(LayoutMode::fill) << QStringLiteral("Zoom vào 0% · phủ kín");
+        QTest::newRow("below one counts as one")
+            << 0.8 << 0.9 << false << int(LayoutMode::fill) << QStringLiteral("Zoom vào 0% · phủ kín");
+        QTest::newRow("still, automatic layout")
+            << 1.0 << 1.0 << true << int(LayoutMode::automatic) << QStringLiteral("Đứng yên · nền mờ");
     }
 
     void describeNamesMotionAndLayout() {
@@ -124,25 +125,30 @@ class InspectorPagesTest : public QObject {
         QFETCH(int, layout);
         QFETCH(QString, text);
         const auto scales = still ? std::nullopt : std::optional(std::pair(start, end));
-        QCOMPARE(SlideInspector::describe(slideWith(scales, static_cast<slideengine::LayoutMode>(layout))), text);
+        QCOMPARE(SlideInspector::describe(slideWith(scales, static_cast<slideengine::LayoutMode>(layout))),
+                 text);
     }
 
     void theHeaderLinesSurviveAnyDocumentValue_data() {
         QTest::addColumn<double>("width");
         QTest::addColumn<double>("date");
         QTest::addColumn<QStringList>("lines");
-        const double dateOf2025 = QDateTime(QDate(2025, 12, 24), QTime(18, 30)).toSecsSinceEpoch() - 978307200.0;
+        const double dateOf2025 =
+            QDateTime(QDate(2025, 12, 24), QTime(18, 30)).toSecsSinceEpoch() - 978307200.0;
         QTest::newRow("cut pixels, local date")
             << 6000.7 << dateOf2025
-            << QStringList{QStringLiteral("6000 × 4000 · JPG"), QStringLiteral("Slide 3 / 12 · 24/12/2025 18:30")};
+            << QStringList{QStringLiteral("6000 × 4000 · JPG"),
+                           QStringLiteral("Slide 3 / 12 · 24/12/2025 18:30")};
         QTest::newRow("huge width and date")
             << 1e20 << 1e300
-            << QStringList{QStringLiteral("100000000000000000000 × 4000 · JPG"), QStringLiteral("Slide 3 / 12")};
+            << QStringList{QStringLiteral("100000000000000000000 × 4000 · JPG"),
+                           QStringLiteral("Slide 3 / 12")};
         QTest::newRow("date before any calendar")
-            << 6000.0 << -1e300 << QStringList{QStringLiteral("6000 × 4000 · JPG"), QStringLiteral("Slide 3 / 12")};
-        QTest::newRow("date not a number") << 6000.0 << std::numeric_limits<double>::quiet_NaN()
-                                           << QStringList{QStringLiteral("6000 × 4000 · JPG"),
-                                                          QStringLiteral("Slide 3 / 12")};
+            << 6000.0 << -1e300
+            << QStringList{QStringLiteral("6000 × 4000 · JPG"), QStringLiteral("Slide 3 / 12")};
+        QTest::newRow("date not a number")
+            << 6000.0 << std::numeric_limits<double>::quiet_NaN()
+            << QStringList{QStringLiteral("6000 × 4000 · JPG"), QStringLiteral("Slide 3 / 12")};
     }
 
     void theHeaderLinesSurviveAnyDocumentValue() {
@@ -154,7 +160,8 @@ class InspectorPagesTest : public QObject {
         QCOMPARE(SlideInspector::headerLines(info, 2, 12), lines);
         // A width far beyond any integer is printed whole.
         info.pixelSize.width = 1e300;
-        QCOMPARE(SlideInspector::headerLines(info, 2, 12).first().section(QStringLiteral(" × "), 0, 0).size(), 301);
+        QCOMPARE(SlideInspector::headerLines(info, 2, 12).first().section(QStringLiteral(" × "), 0, 0).size(),
+                 301);
     }
 
     void theLastSlideHasNoTransitionAndTheKindMenuFollowsThePreset() {
@@ -173,7 +180,8 @@ class InspectorPagesTest : public QObject {
         QCOMPARE(page.transitionKind()->text(), label(slideengine::TransitionKind::swipe));
         // The kind playing now names the first entry.
         QCOMPARE(page.transitionKind()->menu()->actions().first()->text(),
-                 QStringLiteral("Theo preset (") + label(slideengine::TransitionKind::swipe) + QStringLiteral(")"));
+                 QStringLiteral("Theo preset (") + label(slideengine::TransitionKind::swipe) +
+                     QStringLiteral(")"));
         // The first entry stands for no override.
         page.transitionKind()->menu()->actions().first()->trigger();
         QCOMPARE(model.items()[0].transition, std::nullopt);
@@ -305,10 +313,11 @@ class InspectorPagesTest : public QObject {
         QTest::addColumn<int>("count");
         QTest::addColumn<bool>("loop");
         QTest::addColumn<QString>("text");
-        QTest::newRow("ten, looping") << 23.5 << 10 << true
-                                      << QStringLiteral("Nhạc ngắn hơn 0:24 cần cho 10 ảnh. Mỗi ảnh 1 giây, nhạc lặp lại.");
-        QTest::newRow("one, not looping") << 1.0 << 1 << false
-                                          << QStringLiteral("Nhạc ngắn hơn 0:01 cần cho 1 ảnh. Mỗi ảnh 1 giây.");
+        QTest::newRow("ten, looping")
+            << 23.5 << 10 << true
+            << QStringLiteral("Nhạc ngắn hơn 0:24 cần cho 10 ảnh. Mỗi ảnh 1 giây, nhạc lặp lại.");
+        QTest::newRow("one, not looping")
+            << 1.0 << 1 << false << QStringLiteral("Nhạc ngắn hơn 0:01 cần cho 1 ảnh. Mỗi ảnh 1 giây.");
         QTest::newRow("rounds down") << 59.4 << 3 << false
                                      << QStringLiteral("Nhạc ngắn hơn 0:59 cần cho 3 ảnh. Mỗi ảnh 1 giây.");
         QTest::newRow("minutes") << 90.0 << 3 << false
@@ -400,8 +409,8 @@ class InspectorPagesTest : public QObject {
         const auto ids = m_fixture->addPhotos("A");
         model.update(ids[0], [](SlideItem& item) { item.duration = 60.0; });
         ExportInspector page(model, *m_settings);
-        QCOMPARE(page.summary()->lines(),
-                 (QStringList{QStringLiteral("1920 × 1080 · 30p · H.264"), QStringLiteral("MP4 · ≈ 154 MB")}));
+        QCOMPARE(page.summary()->lines(), (QStringList{QStringLiteral("1920 × 1080 · 30p · H.264"),
+                                                       QStringLiteral("MP4 · ≈ 154 MB")}));
         QCOMPARE(page.info(QStringLiteral("Bitrate")), QStringLiteral("21 Mbps"));
         QCOMPARE(page.info(QStringLiteral("Dung lượng")), QStringLiteral("≈ 154 MB"));
         QCOMPARE(page.info(QStringLiteral("Âm thanh")), QStringLiteral("Không có"));

@@ -1,0 +1,189 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The inspector pages on a 500-slide project: 100 steps of the one-slide duration
+// slider, and 100 of the batch duration slider with all 500 slides selected. Each step
+// is a mouse move on the real slider with the page shown: the write, the model's
+// notifications and the page's refresh, all on the UI thread. The baselines are the
+// same writes with no page shown. Median and worst step are reported per run; a step
+// over 16 ms would be a visible stall.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <memory>
+#include <vector>
+
+#include <QApplication>
+#include <QMouseEvent>
+#include <QTemporaryDir>
+
+#include "app/kit/Settings.h"
+#include "app/kit/ValueSlider.h"
+#include "app/model/AppModel.h"
+#include "app/model/Clock.h"
+#include "app/model/HeadlessDesktop.h"
+#include "app/model/SlideItem.h"
+#include "app/model/TimerScheduler.h"
+#include "app/shell/NoPreviewPlayer.h"
+#include "app/ui/BatchInspector.h"
+#include "app/ui/SlideInspector.h"
+#include "bench/RatioReporter.h"
+
+using namespace velmora;
+
+namespace {
+
+constexpr int steps = 100;
+constexpr int width = 300;
+
+struct Services {
+    SystemClock clock;
+    TimerScheduler scheduler;
+    HeadlessDesktop desktop;
+    NoPreviewPlayer player;
+};
+
+std::unique_ptr<AppModel> projectOf(Services& services, int slides) {
+    auto model = std::make_unique<AppModel>(
+        ModelEnvironment{services.desktop, services.clock, services.scheduler, services.player});
+    model->setAutosaveEnabled(false);
+    std::vector<SlideItem> items;
+    for (int i = 0; i < slides; ++i) {
+        slideengine::ImageInfo info;
+        info.url = "file:///photos/" + std::to_string(i) + ".jpg";
+        info.pixelSize = {4000, 3000};
+        items.push_back(SlideItem::make(info));
+    }
+    model->setItems(std::move(items));
+    return model;
+}
+
+void send(QWidget& slider, QEvent::Type type, int x) {
+    const QPointF at(x, 9);
+    QMouseEvent event(type, at, slider.mapToGlobal(at), Qt::LeftButton,
+                      type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&slider, &event);
+}
+
+struct Steps {
+    std::vector<double> ms;
+    void report(benchmark::State& state) {
+        std::sort(ms.begin(), ms.end());
+        state.counters["median_step_ms"] = ms.empty() ? 0 : ms[ms.size() / 2];
+        state.counters["worst_step_ms"] = ms.empty() ? 0 : ms.back();
+    }
+};
+
+template <class Step> void timeSteps(Steps& steps_, Step step) {
+    using Clock = std::chrono::steady_clock;
+    for (int i = 1; i <= steps; ++i) {
+        const auto start = Clock::now();
+        step(i);
+        QCoreApplication::processEvents();
+        steps_.ms.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
+    }
+}
+
+// The slider's value at step i of a drag across it (1 to 15 s).
+double valueAt(int i) {
+    return ProSlider::stepped(1.0 + 14.0 * i / steps, 0.1);
+}
+
+void dragThrough(ValueSlider& slider, Steps& steps_) {
+    QWidget& knob = *slider.slider();
+    send(knob, QEvent::MouseButtonPress, 6);
+    timeSteps(steps_, [&](int i) { send(knob, QEvent::MouseMove, 6 + (i * (width - 12)) / steps); });
+    send(knob, QEvent::MouseButtonRelease, width - 6);
+}
+
+struct Page {
+    QTemporaryDir folder;
+    Settings settings{folder.filePath(QStringLiteral("settings.ini"))};
+};
+
+void BM_SlideWritesNoInspector(benchmark::State& state) {
+    Services services;
+    auto model = projectOf(services, 500);
+    const auto id = model->items()[250].id;
+    Steps measured;
+    for (auto _ : state)
+        timeSteps(measured, [&](int i) {
+            model->update(id, [v = valueAt(i)](SlideItem& item) { item.duration = v; });
+        });
+    measured.report(state);
+}
+
+void BM_SlideSliderWithInspector(benchmark::State& state) {
+    Services services;
+    auto model = projectOf(services, 500);
+    model->select(model->items()[250].id, false, false, false);
+    Page page;
+    SlideInspector inspector(*model, page.settings);
+    inspector.resize(340, 900);
+    inspector.show();
+    inspector.duration()->slider()->setFixedWidth(width);
+    QCoreApplication::processEvents();
+    Steps measured;
+    for (auto _ : state)
+        dragThrough(*inspector.duration(), measured);
+    measured.report(state);
+}
+
+void BM_BatchWritesNoInspector(benchmark::State& state) {
+    Services services;
+    auto model = projectOf(services, 500);
+    model->selectAll();
+    Steps measured;
+    for (auto _ : state)
+        timeSteps(measured, [&](int i) {
+            model->updateSelected([v = valueAt(i)](SlideItem& item) { item.duration = v; });
+        });
+    measured.report(state);
+}
+
+void BM_BatchSliderWithInspector(benchmark::State& state) {
+    Services services;
+    auto model = projectOf(services, 500);
+    model->selectAll();
+    Page page;
+    SlideInspector inspector(*model, page.settings);
+    inspector.resize(340, 900);
+    inspector.show();
+    inspector.batch()->duration()->slider()->setFixedWidth(width);
+    QCoreApplication::processEvents();
+    Steps measured;
+    for (auto _ : state)
+        dragThrough(*inspector.batch()->duration(), measured);
+    measured.report(state);
+}
+
+} // namespace
+
+BENCHMARK(BM_SlideWritesNoInspector)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(3)
+    ->ReportAggregatesOnly(true);
+BENCHMARK(BM_SlideSliderWithInspector)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(3)
+    ->ReportAggregatesOnly(true);
+BENCHMARK(BM_BatchWritesNoInspector)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(3)
+    ->ReportAggregatesOnly(true);
+BENCHMARK(BM_BatchSliderWithInspector)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(3)
+    ->ReportAggregatesOnly(true);
+
+int main(int argc, char** argv) {
+    setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    QApplication application(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    RatioReporter reporter(
+        {{"BM_SlideWritesNoInspector", "100 one-slide writes with no page shown"},
+         {"BM_BatchWritesNoInspector", "100 writes to 500 selected slides with no page shown"}});
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+    return 0;
+}
