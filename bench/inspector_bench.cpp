@@ -180,9 +180,10 @@ int main(int argc, char** argv) {
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
     QApplication application(argc, argv);
     benchmark::Initialize(&argc, argv);
-    RatioReporter reporter(
-        {{"BM_SlideWritesNoInspector", "100 one-slide writes with no page shown"},
-         {"BM_BatchWritesNoInspector", "100 writes to 500 selected slides with no page shown"}});
+    const std::vector<RatioReporter::Baseline> baselines{
+        {"BM_SlideWritesNoInspector", "100 one-slide writes with no page shown"},
+        {"BM_BatchWritesNoInspector", "100 writes to 500 selected slides with no page shown"}};
+    RatioReporter reporter(baselines);
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
     return 0;

@@ -285,6 +285,7 @@ void SlideInspector::buildSlide() {
 void SlideInspector::fillKindMenu(const SlideItem& item, const Slide& effective) {
     QMenu* menu = m_kind->menu();
     menu->clear();
+    qDeleteAll(menu->findChildren<QActionGroup*>(Qt::FindDirectChildrenOnly));
     const Uuid id = item.id;
     const QString playing = label(effective.transition->kind);
     auto* group = new QActionGroup(menu);

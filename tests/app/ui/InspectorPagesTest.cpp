@@ -451,9 +451,16 @@ class InspectorPagesTest : public QObject {
         QCOMPARE(panel.tab(InspectorTab::slide)->glyphColour(), Theme::secondary);
         QCOMPARE(panel.tab(InspectorTab::exportSettings)->accessibleName(), QStringLiteral("Xuất"));
 
+        model.setInspectorTab(InspectorTab::slide);
+        QCOMPARE(panel.slideInspector()->face(), SlideInspector::Face::empty);
+        QCOMPARE(panel.slideInspector()->emptyState()->findChild<QLabel*>(QStringLiteral("emptyText"))->text(),
+                 QStringLiteral("Chưa chọn slide"));
+        model.setInspectorTab(InspectorTab::project);
+
         const auto ids = m_fixture->addPhotos("A");
         model.select(ids[0], false, false, false);
         QVERIFY(panel.slideInspector() != nullptr);
+        QCOMPARE(panel.slideInspector()->face(), SlideInspector::Face::slide);
         panel.tab(InspectorTab::exportSettings)->click();
         QVERIFY(panel.exportInspector() != nullptr);
         QCOMPARE(panel.title()->text(), QStringLiteral("Xuất"));
