@@ -78,7 +78,6 @@ constexpr std::array table{
     Entry{"play.rectangle", {0xe41b}},                               // slideshow
     Entry{"xmark", {0xe5cd}},                                        // close
     // The caption suggestions.
-    Entry{"exclamationmark.triangle.fill", {0xe002}}, // warning
     Entry{"arrow.clockwise", {0xe5d5}},               // refresh
 };
 
