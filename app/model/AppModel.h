@@ -266,6 +266,8 @@ class AppModel : public QObject {
     // The timeline of the preview project, kept until the preview's show changes, so that a
     // playhead tick or a view's layout never assembles a project.
     const slideengine::Timeline& previewTimeline() const;
+    // Its length in seconds, the preview's total: with fitting on it follows the music's length.
+    double previewTotal() const { return previewTimeline().totalDuration(); }
 
     // ---- Selection ----
     void select(const Uuid& id, bool seek, bool toggle, bool range);

@@ -28,7 +28,7 @@ void AppModel::togglePlay() {
         m_env.player.pause();
         return;
     }
-    if (m_currentTime >= previewTimeline().totalDuration() - kRestartMargin) seek(0);
+    if (m_currentTime >= previewTotal() - kRestartMargin) seek(0);
     m_env.player.play();
 }
 

@@ -92,14 +92,18 @@ void MusicAnalysis::measureDetail(const std::shared_ptr<const Run>& run) {
         [run] {
             const auto cancelled = run->cancelled;
             return attempt<slideengine::Waveform::Detail>([&] {
-                       return run->analyzer->detail(run->url, kWaveformBins,
-                                                    [cancelled] { return cancelled->load(); });
-                   })
-                .value;
+                return run->analyzer->detail(run->url, kWaveformBins,
+                                             [cancelled] { return cancelled->load(); });
+            });
         },
-        [run](std::optional<slideengine::Waveform::Detail> detail) {
+        [run](Outcome<slideengine::Waveform::Detail> detail) {
+            // A cancelled run is no longer current, so its failure stays silent.
             if (!isCurrent(*run)) return;
-            if (run->handlers.detail) run->handlers.detail(std::move(detail));
+            if (!detail.value) {
+                if (run->handlers.failed) run->handlers.failed(detail.error);
+                return;
+            }
+            if (run->handlers.detail) run->handlers.detail(std::move(detail.value));
         });
 }
 

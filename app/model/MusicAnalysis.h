@@ -3,8 +3,9 @@
 // overview peaks, then the detail, each step a job on the thread pool. Starting a
 // new file cancels the one before; a run's results reach its handlers on the main
 // thread, in that order, only while the run has not been cancelled and its owner
-// still wants that file. After a failed length the run ends; a failed overview or
-// detail is delivered as empty, not as an error.
+// still wants that file. A failed length or detail ends the run with its error (the
+// panels would otherwise wait for the detail for ever); a failed overview is delivered
+// as empty.
 #pragma once
 
 #include <cstdint>
@@ -31,7 +32,7 @@ class MusicAnalysis final : public QObject {
         // Asked on the main thread before each delivery and before each further step.
         std::function<bool()> stillWanted;
         std::function<void(double seconds)> length;
-        // The length could not be read: the error's user-facing text. Nothing follows.
+        // The length or the detail could not be read: the error's user-facing text. Nothing follows.
         std::function<void(const std::string& error)> failed;
         std::function<void(std::vector<float> peaks)> peaks; // empty when they could not be read
         std::function<void(std::optional<slideengine::Waveform::Detail> detail)> detail;

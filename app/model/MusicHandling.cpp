@@ -51,6 +51,9 @@ void AppModel::startMusicAnalysis(const std::string& url) {
         if (foldRemoval) m_suppressUndoRecord = true;
         assign(m_musicURL, std::optional<std::string>{}, &AppModel::musicURLChanged,
                touchesEditState | touchesPreviewKey);
+        // A detail that fails comes after the length and the peaks: nothing of the file stays.
+        assign(m_musicDuration, std::optional<double>{}, &AppModel::musicDurationChanged, touchesPreviewKey);
+        assign(m_waveform, std::vector<float>{}, &AppModel::waveformChanged);
     };
     handlers.peaks = [this](std::vector<float> peaks) { setWaveform(std::move(peaks)); };
     handlers.detail = [this](std::optional<slideengine::Waveform::Detail> detail) {

@@ -83,7 +83,7 @@ ContentView::ContentView(AppModel& model, Settings& settings, ThumbnailCache& th
 
     m_audioColumns = makeSplitter(Qt::Horizontal, m_workspaces);
     m_audioPanel = new AudioPanel(model, m_audioColumns);
-    m_audioInspector = new AudioInspector(model, m_audioColumns);
+    m_audioInspector = new AudioInspector(model, settings, m_audioColumns);
     m_audioPanel->setMinimumWidth(audioPanelMinWidth);
     m_audioInspector->setMinimumWidth(inspectorMinWidth);
     m_audioInspector->setMaximumWidth(inspectorMaxWidth);

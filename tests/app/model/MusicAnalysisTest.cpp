@@ -56,7 +56,7 @@ class MusicAnalysisTest : public QObject {
     Q_OBJECT
 
   private slots:
-    // A failed length ends the run with its text; a failed overview or detail arrives empty.
+    // A failed length or detail ends the run with its text; a failed overview arrives empty.
     void deliversLengthPeaksAndDetailInOrder_data() {
         QTest::addColumn<int>("failing"); // -1 none, else the step
         QTest::addColumn<QStringList>("expected");
@@ -69,7 +69,7 @@ class MusicAnalysisTest : public QObject {
         QTest::newRow("peaks unreadable")
             << int(Step::peaks) << QStringList{"A length 12", "A peaks 0", "A detail 48000"};
         QTest::newRow("detail unreadable")
-            << int(Step::detail) << QStringList{"A length 12", "A peaks 3", "A no detail"};
+            << int(Step::detail) << QStringList{"A length 12", "A peaks 3", "A failed detail failed"};
     }
     void deliversLengthPeaksAndDetailInOrder() {
         QFETCH(int, failing);

@@ -168,9 +168,20 @@ class MusicHandlingTest : public QObject {
             QVERIFY(arrivals.names().isEmpty());
             return;
         }
+        // A detail that fails after the length was read: the message, and nothing of the file
+        // is left for a panel to wait on.
+        if (!detailReadable) {
+            QCOMPARE(model.statusMessage(), kUnreadable + QStringLiteral("detail failed"));
+            QCOMPARE(model.musicURL(), std::optional<std::string>{});
+            QCOMPARE(model.musicDuration(), std::optional<double>{});
+            QVERIFY(model.waveform().empty());
+            QCOMPARE(model.musicDetail().has_value(), false);
+            QVERIFY(model.fitMusic());
+            return;
+        }
         QStringList expected{"length"};
         if (peaksReadable) expected << "waveform";
-        if (detailReadable) expected << "detail";
+        expected << "detail";
         QCOMPARE(arrivals.names(), expected);
         QCOMPARE(model.statusMessage(), std::optional<QString>{});
         QCOMPARE(model.musicURL(), std::optional<std::string>{kSongA});
