@@ -130,7 +130,7 @@ std::optional<double> PlayedOverlay::playedX() const {
     if (!(music > 0)) return std::nullopt;
     const CyclePosition position = cyclePosition(m_model, music, m_lane.total());
     if (!position.t) return std::nullopt;
-    return std::min(*position.t / music, 1.0) * width();
+    return std::min(*position.t / music, 1.0) * m_lane.width();
 }
 
 void PlayedOverlay::paintEvent(QPaintEvent*) {
