@@ -54,7 +54,8 @@ struct Workspace {
             items.push_back(SlideItem::make(info));
         }
         model->setItems(std::move(items));
-        const std::string song = slideengine::fileUrlFromPath(dir.filePath(QStringLiteral("song.m4a")).toStdString());
+        const std::string song =
+            slideengine::fileUrlFromPath(dir.filePath(QStringLiteral("song.m4a")).toStdString());
         slideengine::ToneFiles::writeLeftToneM4a(song, 20);
         model->setMusic(song);
         while (!model->musicDetail())

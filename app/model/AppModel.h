@@ -46,6 +46,7 @@
 #include "app/model/SlideItem.h"
 #include "app/model/VelmoraDocument.h"
 #include "app/model/Workspace.h"
+#include "engine/audio/Waveform.h"
 #include "engine/image/ImageInfo.h"
 #include "engine/image/ImageOrder.h"
 #include "engine/model/LogoOverlay.h"
@@ -55,7 +56,6 @@
 #include "engine/model/Timeline.h"
 #include "engine/model/VideoCodec.h"
 #include "engine/render/RenderProgress.h"
-#include "engine/audio/Waveform.h"
 #include "engine/util/Uuid.h"
 
 namespace velmora {
@@ -445,7 +445,8 @@ class AppModel : public QObject {
     // The steps of one preview build; each acts only while its build is the newest.
     struct PreviewBuild;
     void buildPreview(const std::shared_ptr<PreviewBuild>& build);
-    void previewItemMade(const std::shared_ptr<PreviewBuild>& build, Player::Item item, std::exception_ptr error);
+    void previewItemMade(const std::shared_ptr<PreviewBuild>& build, Player::Item item,
+                         std::exception_ptr error);
     void installPreview(const std::shared_ptr<PreviewBuild>& build);
     void finishPreviewSwap(const PreviewBuild& build);
     bool isNewest(const PreviewBuild& build) const;

@@ -95,9 +95,11 @@ void AudioInspector::rebuild() {
         m_sections << section;
         return section;
     };
-    add(QStringLiteral("Tệp nguồn"), QStringLiteral("am-thanh-tep"), [this](QVBoxLayout& rows) { fillSource(rows); });
+    add(QStringLiteral("Tệp nguồn"), QStringLiteral("am-thanh-tep"),
+        [this](QVBoxLayout& rows) { fillSource(rows); });
     if (m_model.musicURL()) {
-        m_levels = add(QStringLiteral("Mức âm & chuyển mượt"), {}, [this](QVBoxLayout& rows) { fillLevels(rows); });
+        m_levels =
+            add(QStringLiteral("Mức âm & chuyển mượt"), {}, [this](QVBoxLayout& rows) { fillLevels(rows); });
         m_levels->setReset([this] { resetLevels(); });
         add(QStringLiteral("Đồng bộ"), {}, [this](QVBoxLayout& rows) { fillSync(rows); });
     }
@@ -108,7 +110,8 @@ void AudioInspector::rebuild() {
 void AudioInspector::fillSource(QVBoxLayout& rows) {
     QWidget* host = rows.parentWidget();
     if (!m_model.musicURL()) {
-        m_choose = new InspectorButton(QStringLiteral("Chọn nhạc…"), InspectorButton::Kind::normal, false, host);
+        m_choose =
+            new InspectorButton(QStringLiteral("Chọn nhạc…"), InspectorButton::Kind::normal, false, host);
         m_choose->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
         connect(m_choose, &QAbstractButton::clicked, &m_model, &AppModel::chooseMusic);
         rows.addWidget(m_choose);
@@ -181,7 +184,8 @@ void AudioInspector::resetLevels() {
 void AudioInspector::showValues() {
     const MusicOptions& options = m_model.musicOptions();
     if (m_levels)
-        m_levels->setCanReset(options.volume != kVolume || options.fadeIn != kFadeIn || options.fadeOut != kFadeOut);
+        m_levels->setCanReset(options.volume != kVolume || options.fadeIn != kFadeIn ||
+                              options.fadeOut != kFadeOut);
     if (m_volume) m_volume->setValue(options.volume * 100);
     if (m_fadeIn) m_fadeIn->setValue(options.fadeIn);
     if (m_fadeOut) m_fadeOut->setValue(options.fadeOut);

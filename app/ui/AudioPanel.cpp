@@ -120,8 +120,9 @@ AudioPanel::AudioPanel(AppModel& model, QWidget* parent) : QWidget(parent), m_mo
     content->addWidget(m_transport);
     column->addWidget(m_content);
 
-    for (auto signal : {&AppModel::previewKeyModified, &AppModel::musicURLChanged, &AppModel::musicDurationChanged,
-                        &AppModel::musicDetailChanged, &AppModel::musicOptionsChanged})
+    for (auto signal :
+         {&AppModel::previewKeyModified, &AppModel::musicURLChanged, &AppModel::musicDurationChanged,
+          &AppModel::musicDetailChanged, &AppModel::musicOptionsChanged})
         connect(&m_model, signal, this, &AudioPanel::refresh);
     refresh();
 }
@@ -134,9 +135,10 @@ QWidget* AudioPanel::buildEmptyState() {
     column->addStretch(1);
     auto* icon = new SymbolLabel("waveform", 36, Theme::secondary, empty);
     column->addWidget(icon, 0, Qt::AlignHCenter);
-    column->addWidget(textLabel(QStringLiteral("Chưa có nhạc nền"), Theme::label(), Theme::secondary, empty), 0,
-                      Qt::AlignHCenter);
-    m_choose = new InspectorButton(QStringLiteral("Chọn nhạc…"), InspectorButton::Kind::prominent, false, empty);
+    column->addWidget(textLabel(QStringLiteral("Chưa có nhạc nền"), Theme::label(), Theme::secondary, empty),
+                      0, Qt::AlignHCenter);
+    m_choose =
+        new InspectorButton(QStringLiteral("Chọn nhạc…"), InspectorButton::Kind::prominent, false, empty);
     connect(m_choose, &QAbstractButton::clicked, &m_model, &AppModel::chooseMusic);
     column->addWidget(m_choose, 0, Qt::AlignHCenter);
     column->addStretch(1);
@@ -303,7 +305,8 @@ void AudioPanel::rebuildLanes(double music, double total) {
                                         : QStringLiteral("Kênh phải (R)");
         auto* nameLabel = textLabel(name, Theme::value(), Theme::secondary, channel);
         const double peak = i < detail->peakDB.size() ? detail->peakDB[i] : 0.0;
-        auto* peakLabel = textLabel(QString::asprintf("%.1f dB", peak), Theme::value(), Theme::accent, channel);
+        auto* peakLabel =
+            textLabel(QString::asprintf("%.1f dB", peak), Theme::value(), Theme::accent, channel);
         peakLabel->setToolTip(QStringLiteral("Đỉnh"));
         labels->addWidget(nameLabel);
         labels->addStretch(1);

@@ -34,7 +34,8 @@ QLabel* secondaryLabel(QWidget* parent) {
 AudioTransport::AudioTransport(AppModel& model, QWidget* parent)
     : QWidget(parent), m_model(model), m_counter(secondaryLabel(this)),
       m_previous(new IconButton("backward.end.fill", QStringLiteral("Về đầu lượt"), this)),
-      m_play(new PlayButton(this)), m_next(new IconButton("forward.end.fill", QStringLiteral("Lượt sau"), this)),
+      m_play(new PlayButton(this)),
+      m_next(new IconButton("forward.end.fill", QStringLiteral("Lượt sau"), this)),
       m_songPosition(new TimecodeLabel(0, {}, this)), m_songLength(secondaryLabel(this)),
       m_videoPosition(secondaryLabel(this)) {
     setFixedHeight(barHeight);

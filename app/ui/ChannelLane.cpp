@@ -25,7 +25,8 @@ QColor withAlpha(QColor colour, double opacity) {
 
 } // namespace
 
-ChannelLane::ChannelLane(AppModel& model, std::vector<float> peaks, double music, double total, QWidget* parent)
+ChannelLane::ChannelLane(AppModel& model, std::vector<float> peaks, double music, double total,
+                         QWidget* parent)
     : QWidget(parent), m_model(model), m_peaks(std::move(peaks)), m_music(music), m_total(total),
       m_overlay(new PlayedOverlay(model, *this)) {
     setFixedHeight(laneHeight);

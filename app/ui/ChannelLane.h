@@ -23,7 +23,8 @@ class ChannelLane final : public QWidget {
   public:
     static constexpr int laneHeight = 96;
 
-    ChannelLane(AppModel& model, std::vector<float> peaks, double music, double total, QWidget* parent = nullptr);
+    ChannelLane(AppModel& model, std::vector<float> peaks, double music, double total,
+                QWidget* parent = nullptr);
 
     // The video's length changes without the song's: the envelopes stay.
     void setTotal(double total);

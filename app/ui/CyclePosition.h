@@ -11,7 +11,7 @@ namespace velmora {
 class AppModel;
 
 struct CyclePosition {
-    long long cycle = 0;    // the zero-based loop pass
+    long long cycle = 0;     // the zero-based loop pass
     std::optional<double> t; // seconds into the song; none past the end of a song that does not loop
     friend bool operator==(const CyclePosition&, const CyclePosition&) = default;
 };

@@ -13,7 +13,8 @@ QPainterPath WaveformShape::path(const QRectF& rect) const {
     const auto count = static_cast<long long>(peaks.size());
     const double middle = rect.center().y();
     const double reach = rect.height() / 2 - 1;
-    const double binLength = std::floor(totalDuration * step / width / musicDuration * static_cast<double>(count));
+    const double binLength =
+        std::floor(totalDuration * step / width / musicDuration * static_cast<double>(count));
     const long long bin = std::clamp(static_cast<long long>(std::min(binLength, 1e15)), 1LL, count);
     std::vector<QPointF> top;
     for (double x = rect.left(); x <= rect.right(); x += step) {

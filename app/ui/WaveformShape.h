@@ -14,9 +14,9 @@ namespace velmora {
 
 struct WaveformShape {
     std::vector<float> peaks; // 0 to 1
-    double totalDuration = 0;  // seconds the rectangle's width stands for
-    double musicDuration = 0;  // the song's length
-    bool loop = false;         // without it, sampling stops where the song ends
+    double totalDuration = 0; // seconds the rectangle's width stands for
+    double musicDuration = 0; // the song's length
+    bool loop = false;        // without it, sampling stops where the song ends
     double scale = 1;
 
     static constexpr double step = 2.5;

@@ -169,7 +169,8 @@ Waveform::Detail Waveform::detail(const std::string& url, std::int64_t count,
     // bits_per_coded_sample is no depth for compressed audio: the MP4 sample entry of an
     // AAC track says 16. Only a stated raw depth (FLAC) or a PCM codec's own size counts.
     const int pcmBits = av_get_exact_bits_per_sample(par.codec_id);
-    const std::int64_t bitDepth = par.bits_per_raw_sample > 0 ? par.bits_per_raw_sample : std::max(pcmBits, 0);
+    const std::int64_t bitDepth =
+        par.bits_per_raw_sample > 0 ? par.bits_per_raw_sample : std::max(pcmBits, 0);
     const double d = requirePositiveDuration(reader, url);
     if (!(fileRate > 0)) throw SlideEngineError::noAudioTrack(url);
 

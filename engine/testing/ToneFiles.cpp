@@ -104,7 +104,8 @@ void ToneFiles::writeLeftToneM4a(const std::string& fileUrl, double seconds) {
         auto* left = reinterpret_cast<float*>(frame->data[0]);
         auto* right = reinterpret_cast<float*>(frame->data[1]);
         for (int i = 0; i < n; ++i) {
-            left[i] = static_cast<float>(0.5 * std::sin(2 * std::numbers::pi * 440.0 * double(start + i) / rate));
+            left[i] =
+                static_cast<float>(0.5 * std::sin(2 * std::numbers::pi * 440.0 * double(start + i) / rate));
             right[i] = 0;
         }
         frame->pts = start;

@@ -124,8 +124,8 @@ class AudioInspectorTest : public QObject {
         QTest::addColumn<bool>("switchEnabled");
         QTest::addColumn<QString>("note");
         QTest::newRow("being measured") << "measuring" << false << false << "";
-        QTest::newRow("too short, fitting on") << "2" << true << true
-                                               << "Nhạc ngắn hơn 0:04 cần cho 3 ảnh. Mỗi ảnh 1 giây, nhạc lặp lại.";
+        QTest::newRow("too short, fitting on")
+            << "2" << true << true << "Nhạc ngắn hơn 0:04 cần cho 3 ảnh. Mỗi ảnh 1 giây, nhạc lặp lại.";
         QTest::newRow("too short, fitting off") << "2" << false << true << "";
         QTest::newRow("long enough") << "60" << true << true << "";
     }

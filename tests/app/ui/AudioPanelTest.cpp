@@ -71,11 +71,10 @@ class AudioPanelTest : public QObject {
     void rulerLabels_data() {
         QTest::addColumn<double>("music");
         QTest::addColumn<QStringList>("labels");
-        QTest::newRow("200 s") << 200.0
-                               << QStringList{"00:00.0", "00:40.0", "01:20.0", "02:00.0", "02:40.0", "03:20.0"};
-        QTest::newRow("minutes go past 60") << 3725.0
-                                            << QStringList{"00:00.0", "12:25.0", "24:50.0", "37:15.0", "49:40.0",
-                                                           "62:05.0"};
+        QTest::newRow("200 s") << 200.0 << QStringList{"00:00.0", "00:40.0", "01:20.0",
+                                                       "02:00.0", "02:40.0", "03:20.0"};
+        QTest::newRow("minutes go past 60")
+            << 3725.0 << QStringList{"00:00.0", "12:25.0", "24:50.0", "37:15.0", "49:40.0", "62:05.0"};
         // 59.96 s rounds up into the next minute instead of reading 00:60.0.
         QTest::newRow("rounding into the next minute")
             << 299.8 << QStringList{"00:00.0", "01:00.0", "01:59.9", "02:59.9", "03:59.8", "04:59.8"};
@@ -97,9 +96,11 @@ class AudioPanelTest : public QObject {
         QTest::addColumn<QString>("specs");
         QTest::addColumn<QStringList>("names");
         QTest::addColumn<QString>("firstPeak");
-        QTest::newRow("mono WAV") << "mono.wav" << "Mono · 48 kHz · 16-bit · 00:00:03:00" << QStringList{"Mono"}
+        QTest::newRow("mono WAV") << "mono.wav"
+                                  << "Mono · 48 kHz · 16-bit · 00:00:03:00" << QStringList{"Mono"}
                                   << "-6.0 dB";
-        QTest::newRow("stereo AAC") << "stereo.m4a" << "Stereo · 44.1 kHz · 00:00:03:00"
+        QTest::newRow("stereo AAC") << "stereo.m4a"
+                                    << "Stereo · 44.1 kHz · 00:00:03:00"
                                     << QStringList{"Kênh trái (L)", "Kênh phải (R)"} << "";
     }
     void specsAndLanesOfRealFiles() {
@@ -144,7 +145,8 @@ class AudioPanelTest : public QObject {
     void whileTheMusicIsMeasured() {
         ImportFixture f;
         const std::string url = "file:///music/song.mp3";
-        f.analyzer->setAnswers(url, {60.0, std::vector<float>{1.0f}, slideengine::Waveform::Detail{{{1.0f}}, {-1.0}, 44100, 0}});
+        f.analyzer->setAnswers(
+            url, {60.0, std::vector<float>{1.0f}, slideengine::Waveform::Detail{{{1.0f}}, {-1.0}, 44100, 0}});
         f.analyzer->hold(url, FakeMusicAnalyzer::Step::duration);
         f.analyzer->hold(url, FakeMusicAnalyzer::Step::detail);
         f.model().insert({test::photo("A.jpg")});
@@ -179,7 +181,8 @@ class AudioPanelTest : public QObject {
         AudioPanel panel(f.model());
         f.model().setMusic(url);
         test::finishBackgroundWork();
-        QCOMPARE(f.model().statusMessage(), std::optional<QString>(QStringLiteral("Không đọc được file nhạc: detail failed")));
+        QCOMPARE(f.model().statusMessage(),
+                 std::optional<QString>(QStringLiteral("Không đọc được file nhạc: detail failed")));
         QVERIFY(panel.emptyState()->isVisibleTo(&panel));
         QVERIFY(!panel.content()->isVisibleTo(&panel));
     }
@@ -236,8 +239,8 @@ class AudioPanelTest : public QObject {
         const auto& urls = test::testPhotos().urls;
         model.insert(std::vector<std::string>(urls.begin(), urls.begin() + 3));
         model.setMusic(test::testMusicUrl(4));
-        QVERIFY(QTest::qWaitFor([&] { return model.musicDetail() && player.hasItem() && !model.isBuildingPreview(); },
-                                30000));
+        QVERIFY(QTest::qWaitFor(
+            [&] { return model.musicDetail() && player.hasItem() && !model.isBuildingPreview(); }, 30000));
         model.setWorkspace(Workspace::audio);
         AudioPanel panel(model);
         panel.resize(1100, 800);

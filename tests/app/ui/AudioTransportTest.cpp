@@ -33,24 +33,24 @@ class AudioTransportTest : public QObject {
         QTest::addColumn<double>("nextTo");
 
         QTest::newRow("first pass, at 0") << true << 60.0 << 200.0 << 0.0 << 0 << 0.0 << "Lượt 1 / 4"
-                                           << "00:00:00:00" << true << 0.0 << 60.0;
+                                          << "00:00:00:00" << true << 0.0 << 60.0;
         QTest::newRow("third pass") << true << 60.0 << 200.0 << 130.0 << 2 << 10.0 << "Lượt 3 / 4"
-                                     << "00:00:10:00" << true << 120.0 << 180.0;
+                                    << "00:00:10:00" << true << 120.0 << 180.0;
         // 120.3 - 120 is a hair under 0.3 s, so its frame count drops to 8.
-        QTest::newRow("first half second steps back") << true << 60.0 << 200.0 << 120.3 << 2 << 0.3
-                                                       << "Lượt 3 / 4" << "00:00:00:08" << true << 60.0
-                                                       << 180.0;
+        QTest::newRow("first half second steps back")
+            << true << 60.0 << 200.0 << 120.3 << 2 << 0.3 << "Lượt 3 / 4"
+            << "00:00:00:08" << true << 60.0 << 180.0;
         QTest::newRow("last pass") << true << 60.0 << 200.0 << 190.0 << 3 << 10.0 << "Lượt 4 / 4"
-                                    << "00:00:10:00" << false << 180.0 << 240.0;
+                                   << "00:00:10:00" << false << 180.0 << 240.0;
         QTest::newRow("end of the video") << true << 60.0 << 200.0 << 200.0 << 3 << 20.0 << "Lượt 4 / 4"
-                                           << "00:00:20:00" << false << 180.0 << 240.0;
-        QTest::newRow("a thousandth over whole passes") << true << 60.0 << 120.05 << 120.04 << 1 << 60.04
-                                                         << "Lượt 2 / 2" << "00:01:00:01" << false << 60.0
-                                                         << 120.0;
+                                          << "00:00:20:00" << false << 180.0 << 240.0;
+        QTest::newRow("a thousandth over whole passes")
+            << true << 60.0 << 120.05 << 120.04 << 1 << 60.04 << "Lượt 2 / 2"
+            << "00:01:00:01" << false << 60.0 << 120.0;
         QTest::newRow("no loop, past the song") << false << 60.0 << 90.0 << 75.0 << 0 << -1.0 << "Lượt 1 / 1"
-                                                 << "00:01:00:00" << false << 0.0 << 60.0;
+                                                << "00:01:00:00" << false << 0.0 << 60.0;
         QTest::newRow("no loop, song longer") << false << 60.0 << 45.0 << 30.0 << 0 << 30.0 << "Lượt 1 / 1"
-                                               << "00:00:30:00" << false << 0.0 << 60.0;
+                                              << "00:00:30:00" << false << 0.0 << 60.0;
     }
     void positionAndButtons() {
         QFETCH(bool, loop);
@@ -107,8 +107,9 @@ class AudioTransportTest : public QObject {
         AudioTransport bar(f.model());
         bar.setLengths(music, total);
         QVERIFY(!bar.isEnabled());
-        for (QWidget* button : {static_cast<QWidget*>(bar.previousButton()), static_cast<QWidget*>(bar.playButton()),
-                                static_cast<QWidget*>(bar.nextButton())})
+        for (QWidget* button :
+             {static_cast<QWidget*>(bar.previousButton()), static_cast<QWidget*>(bar.playButton()),
+              static_cast<QWidget*>(bar.nextButton())})
             QVERIFY(!button->isEnabled());
         QCOMPARE(bar.counter()->text(), QStringLiteral("Lượt 1 / 1"));
         if (music == 0) {

@@ -41,10 +41,12 @@ class ChannelLaneTest : public QObject {
         QTest::addColumn<double>("x"); // pixels from the left
         QTest::addColumn<double>("target");
         QTest::newRow("middle of the third pass") << true << 200.0 << 130.0 << kWidth / 2.0 << 150.0;
-        QTest::newRow("right edge: just before the pass ends") << true << 200.0 << 130.0 << double(kWidth) << 179.99;
+        QTest::newRow("right edge: just before the pass ends")
+            << true << 200.0 << 130.0 << double(kWidth) << 179.99;
         QTest::newRow("beyond the right edge") << true << 200.0 << 130.0 << kWidth + 80.0 << 179.99;
         QTest::newRow("left of the lane: the pass's start") << true << 200.0 << 130.0 << -40.0 << 120.0;
-        QTest::newRow("last pass: the video ends first") << true << 200.0 << 190.0 << double(kWidth) << 199.99;
+        QTest::newRow("last pass: the video ends first")
+            << true << 200.0 << 190.0 << double(kWidth) << 199.99;
         QTest::newRow("no loop, video shorter") << false << 45.0 << 10.0 << kWidth * 0.9 << 44.99;
         QTest::newRow("no loop, playhead past the song") << false << 90.0 << 75.0 << kWidth / 2.0 << 30.0;
     }
@@ -60,8 +62,8 @@ class ChannelLaneTest : public QObject {
         f.model().seek(now);
         ChannelLane lane(f.model(), ramp(), 60, total);
         lane.resize(kWidth, ChannelLane::laneHeight);
-        QMouseEvent press(QEvent::MouseButtonPress, QPointF(x, 40), lane.mapToGlobal(QPointF(x, 40)), Qt::LeftButton,
-                          Qt::LeftButton, Qt::NoModifier);
+        QMouseEvent press(QEvent::MouseButtonPress, QPointF(x, 40), lane.mapToGlobal(QPointF(x, 40)),
+                          Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
         QCoreApplication::sendEvent(&lane, &press);
         QVERIFY(qAbs(f.model().currentTime() - target) < 1e-9);
     }
@@ -76,13 +78,13 @@ class ChannelLaneTest : public QObject {
         QTest::mousePress(&lane, Qt::LeftButton, {}, QPoint(100, 40));
         QCOMPARE(f.model().currentTime(), 130.0);
         for (int x : {300, kWidth + 50, kWidth + 200}) {
-            QMouseEvent move(QEvent::MouseMove, QPointF(x, 40), lane.mapToGlobal(QPointF(x, 40)), Qt::NoButton,
-                             Qt::LeftButton, Qt::NoModifier);
+            QMouseEvent move(QEvent::MouseMove, QPointF(x, 40), lane.mapToGlobal(QPointF(x, 40)),
+                             Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
             QCoreApplication::sendEvent(&lane, &move);
         }
         QVERIFY(qAbs(f.model().currentTime() - 179.99) < 1e-9);
-        QMouseEvent back(QEvent::MouseMove, QPointF(-30, 40), lane.mapToGlobal(QPointF(-30, 40)), Qt::NoButton,
-                         Qt::LeftButton, Qt::NoModifier);
+        QMouseEvent back(QEvent::MouseMove, QPointF(-30, 40), lane.mapToGlobal(QPointF(-30, 40)),
+                         Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
         QCoreApplication::sendEvent(&lane, &back);
         QCOMPARE(f.model().currentTime(), 120.0);
     }
