@@ -55,6 +55,55 @@ void ChannelLane::buildPaths() const {
     m_full = wave(1.0);
     m_inner = wave(0.55);
     ++g_pathBuilds;
+
+    const qreal ratio = devicePixelRatioF();
+    QPainterPath clip;
+    clip.addRoundedRect(QRectF(rect()), 12, 12);
+    m_still = QPixmap(size() * ratio);
+    m_still.setDevicePixelRatio(ratio);
+    m_still.fill(Theme::panel);
+    {
+        QPainter painter(&m_still);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setClipPath(clip);
+        painter.fillRect(rect(), Theme::well);
+        painter.setPen(QPen(withAlpha(Theme::divider, 0.7), 1));
+        for (int k = 1; k <= 9; ++k) {
+            const double x = width() * k / 10.0;
+            painter.drawLine(QPointF(x, 0), QPointF(x, height()));
+        }
+        for (int k = 1; k <= 3; ++k) {
+            const double y = height() * k / 4.0;
+            painter.drawLine(QPointF(0, y), QPointF(width(), y));
+        }
+        painter.setPen(Qt::NoPen);
+        painter.fillPath(m_full, withAlpha(Theme::accent, 0.25));
+        painter.fillPath(m_inner, withAlpha(Theme::accent, 0.40));
+        painter.setClipping(false);
+        painter.setPen(QPen(Theme::divider, 1));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 12, 12);
+    }
+    m_played = QPixmap(size() * ratio);
+    m_played.setDevicePixelRatio(ratio);
+    m_played.fill(Qt::transparent);
+    {
+        QPainter painter(&m_played);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setClipPath(clip);
+        painter.fillPath(m_full, withAlpha(Theme::accent, 0.4));
+        painter.fillPath(m_inner, Theme::accent);
+    }
+}
+
+const QPixmap& ChannelLane::stillLayers() const {
+    buildPaths();
+    return m_still;
+}
+
+const QPixmap& ChannelLane::playedLayers() const {
+    buildPaths();
+    return m_played;
 }
 
 const QPainterPath& ChannelLane::fullWave() const {
@@ -92,30 +141,7 @@ void ChannelLane::mouseMoveEvent(QMouseEvent* event) {
 
 void ChannelLane::paintEvent(QPaintEvent*) {
     QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    const QRectF box = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
-    QPainterPath clip;
-    clip.addRoundedRect(QRectF(rect()), 12, 12);
-    painter.fillRect(rect(), Theme::panel);
-    painter.setClipPath(clip);
-    painter.fillRect(rect(), Theme::well);
-    QPen grid(withAlpha(Theme::divider, 0.7), 1);
-    painter.setPen(grid);
-    for (int k = 1; k <= 9; ++k) {
-        const double x = width() * k / 10.0;
-        painter.drawLine(QPointF(x, 0), QPointF(x, height()));
-    }
-    for (int k = 1; k <= 3; ++k) {
-        const double y = height() * k / 4.0;
-        painter.drawLine(QPointF(0, y), QPointF(width(), y));
-    }
-    painter.setPen(Qt::NoPen);
-    painter.fillPath(fullWave(), withAlpha(Theme::accent, 0.25));
-    painter.fillPath(innerWave(), withAlpha(Theme::accent, 0.40));
-    painter.setClipping(false);
-    painter.setPen(QPen(Theme::divider, 1));
-    painter.setBrush(Qt::NoBrush);
-    painter.drawRoundedRect(box, 12, 12);
+    painter.drawPixmap(0, 0, stillLayers());
 }
 
 PlayedOverlay::PlayedOverlay(AppModel& model, ChannelLane& lane)
@@ -138,18 +164,11 @@ void PlayedOverlay::paintEvent(QPaintEvent*) {
     const auto x = playedX();
     if (!x) return;
     QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    QPainterPath lane;
-    lane.addRoundedRect(QRectF(rect()), 12, 12);
-    painter.setClipPath(lane);
-    painter.save();
     // The same two envelopes as the lane's, cut at the playhead: nothing is sampled here.
-    painter.setClipRect(QRectF(0, 0, *x, height()), Qt::IntersectClip);
-    QColor bright = Theme::accent;
-    bright.setAlphaF(0.4f);
-    painter.fillPath(m_lane.fullWave(), bright);
-    painter.fillPath(m_lane.innerWave(), Theme::accent);
-    painter.restore();
+    const QPixmap& played = m_lane.playedLayers();
+    const qreal ratio = played.devicePixelRatio();
+    painter.drawPixmap(QRectF(0, 0, *x, height()), played, QRectF(0, 0, *x * ratio, played.height()));
+    painter.setRenderHint(QPainter::Antialiasing);
     painter.fillRect(QRectF(*x - 0.75, 0, 1.5, height()), Theme::accent);
     painter.translate(*x, 7);
     painter.rotate(45);

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include <QPainterPath>
+#include <QPixmap>
 #include <QWidget>
 
 namespace velmora {
@@ -36,6 +37,10 @@ class ChannelLane final : public QWidget {
     // The cached envelopes at 1.0 and 0.55, built again only for a new size.
     const QPainterPath& fullWave() const;
     const QPainterPath& innerWave() const;
+    // The lane's still layers and the played part's envelopes, drawn once per size and data,
+    // so a playhead tick only copies pixels.
+    const QPixmap& stillLayers() const;
+    const QPixmap& playedLayers() const;
 
     // The seek a press or drag at x makes, or none when there is nothing to seek in.
     std::optional<double> seekTarget(double x) const;
@@ -62,6 +67,8 @@ class ChannelLane final : public QWidget {
     mutable QSize m_pathSize; // the size the envelopes below were built for
     mutable QPainterPath m_full;
     mutable QPainterPath m_inner;
+    mutable QPixmap m_still;
+    mutable QPixmap m_played;
 };
 
 // The played part of the current pass and the playhead, over a lane; it takes no clicks.
