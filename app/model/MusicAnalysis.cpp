@@ -91,10 +91,13 @@ void MusicAnalysis::measureDetail(const std::shared_ptr<const Run>& run) {
         this,
         [run] {
             const auto cancelled = run->cancelled;
-            return attempt<slideengine::Waveform::Detail>([&] {
-                return run->analyzer->detail(run->url, kWaveformBins,
-                                             [cancelled] { return cancelled->load(); });
-            });
+            const auto path = slideengine::localPathFromUrl(run->url);
+            return attempt<slideengine::Waveform::Detail>(
+                [&] {
+                    return run->analyzer->detail(run->url, kWaveformBins,
+                                                 [cancelled] { return cancelled->load(); });
+                },
+                path ? path->string() : run->url);
         },
         [run](Outcome<slideengine::Waveform::Detail> detail) {
             // A cancelled run is no longer current, so its failure stays silent.

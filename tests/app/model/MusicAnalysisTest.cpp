@@ -6,6 +6,8 @@
 
 #include <QTest>
 
+#include "engine/FailureText.h"
+
 #include "app/model/MusicAnalysis.h"
 #include "engine/SlideEngineError.h"
 #include "tests/app/support/FakeMusicAnalyzer.h"
@@ -69,7 +71,11 @@ class MusicAnalysisTest : public QObject {
         QTest::newRow("peaks unreadable")
             << int(Step::peaks) << QStringList{"A length 12", "A peaks 0", "A detail 48000"};
         QTest::newRow("detail unreadable")
-            << int(Step::detail) << QStringList{"A length 12", "A peaks 3", "A failed detail failed"};
+            << int(Step::detail)
+            << QStringList{"A length 12", "A peaks 3",
+                           QStringLiteral("A failed ") +
+                               QString::fromStdString(slideengine::failureText(
+                                   std::runtime_error("detail failed"), "/music/a.mp3"))};
     }
     void deliversLengthPeaksAndDetailInOrder() {
         QFETCH(int, failing);

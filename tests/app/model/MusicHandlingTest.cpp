@@ -4,6 +4,8 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include "engine/FailureText.h"
+
 #include "engine/SlideEngineError.h"
 #include "tests/app/support/ImportFixture.h"
 #include "tests/app/support/MediaFiles.h"
@@ -108,11 +110,10 @@ class MusicHandlingTest : public QObject {
         QTest::addColumn<QString>("name");
         QTest::addColumn<QByteArray>("content"); // empty: no file at all
         QTest::addColumn<QString>("message");
-        QTest::newRow("text file named x.mp3")
-            << "x.mp3" << QByteArray("not music at all\n")
-            << "Không đọc được file nhạc: %1 (không phải file âm thanh)";
-        QTest::newRow("missing file") << "gone.wav" << QByteArray()
-                                      << "Không đọc được file nhạc: %1 (không tìm thấy file)";
+        QTest::newRow("text file named x.mp3") << "x.mp3" << QByteArray("not music at all\n")
+                                               << "Không đọc được file nhạc: %1 (không phải file âm thanh)";
+        QTest::newRow("missing file")
+            << "gone.wav" << QByteArray() << "Không đọc được file nhạc: %1 (không tìm thấy file)";
     }
     void removesAMusicFileThatCannotBeRead() {
         QFETCH(QString, name);
@@ -171,7 +172,9 @@ class MusicHandlingTest : public QObject {
         // A detail that fails after the length was read: the message, and nothing of the file
         // is left for a panel to wait on.
         if (!detailReadable) {
-            QCOMPARE(model.statusMessage(), kUnreadable + QStringLiteral("detail failed"));
+            QCOMPARE(model.statusMessage(),
+                     kUnreadable + QString::fromStdString(slideengine::failureText(
+                                       std::runtime_error("detail failed"), "/music/a.mp3")));
             QCOMPARE(model.musicURL(), std::optional<std::string>{});
             QCOMPARE(model.musicDuration(), std::optional<double>{});
             QVERIFY(model.waveform().empty());

@@ -7,6 +7,8 @@
 #include <QMimeData>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include "engine/FailureText.h"
 #include <QUrl>
 
 #include "app/kit/Badge.h"
@@ -182,7 +184,9 @@ class AudioPanelTest : public QObject {
         f.model().setMusic(url);
         test::finishBackgroundWork();
         QCOMPARE(f.model().statusMessage(),
-                 std::optional<QString>(QStringLiteral("Không đọc được file nhạc: detail failed")));
+                 std::optional<QString>(QStringLiteral("Không đọc được file nhạc: ") +
+                                        QString::fromStdString(slideengine::failureText(
+                                            std::runtime_error("detail failed"), "/music/broken.mp3"))));
         QVERIFY(panel.emptyState()->isVisibleTo(&panel));
         QVERIFY(!panel.content()->isVisibleTo(&panel));
     }
