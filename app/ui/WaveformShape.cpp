@@ -7,35 +7,52 @@
 namespace velmora {
 
 QPainterPath WaveformShape::path(const QRectF& rect) const {
-    QPainterPath outline;
-    const double width = rect.width();
-    if (peaks.empty() || !(totalDuration > 0) || !(musicDuration > 0) || !(width > 1)) return outline;
-    const auto count = static_cast<long long>(peaks.size());
-    const double middle = rect.center().y();
-    const double reach = rect.height() / 2 - 1;
-    const double binLength =
-        std::floor(totalDuration * step / width / musicDuration * static_cast<double>(count));
-    const long long bin = std::clamp(static_cast<long long>(std::min(binLength, 1e15)), 1LL, count);
-    std::vector<QPointF> top;
-    for (double x = rect.left(); x <= rect.right(); x += step) {
-        double time = totalDuration * (x - rect.left()) / width;
-        if (!loop && time > musicDuration) break;
-        time = std::fmod(time, musicDuration);
-        const auto index =
-            std::min(static_cast<long long>(time / musicDuration * static_cast<double>(count)), count - 1);
-        const auto end = std::min(index + bin, count);
-        const float value = *std::max_element(peaks.begin() + index, peaks.begin() + end);
-        const double a = reach * value * scale;
-        top.emplace_back(x, a < 0.5 ? middle - 0.5 : middle - a);
+    const double T = totalDuration, M = musicDuration;
+    const auto n = static_cast<long long>(peaks.size());
+    // Integer conversions below are undefined for infinities and NaN.
+    if (n == 0 || !std::isfinite(T) || !std::isfinite(M) || T <= 0 || M <= 0 || !(rect.width() > 1))
+        return {};
+    const double half = rect.height() * 0.5 - 1, midY = rect.center().y();
+    const double nd = static_cast<double>(n);
+    // Peaks one column covers; a tiny M makes this huge, so clamp while still a double.
+    const double span = std::clamp(T * (columnStep / rect.width()) / M * nd, 1.0, nd);
+    const auto count = static_cast<long long>(span);
+    std::vector<QPointF> tops;
+    for (double x = rect.left(); x <= rect.right(); x += columnStep) {
+        const double t = T * (x - rect.left()) / rect.width();
+        if (!loop && t > M) break;
+        // Without looping t = M is the music's end, the last peak, not the first again.
+        const double phase = (!loop && t >= M) ? M : std::fmod(t, M);
+        const double position = std::clamp(phase / M * nd, 0.0, nd - 1);
+        const auto start = static_cast<long long>(position);
+        const auto end = std::min(start + count, n);
+        float v = 0;
+        for (long long i = start; i < end; ++i) v = std::max(v, peaks[static_cast<std::size_t>(i)]);
+        const double a = half * v * scale;
+        tops.emplace_back(x, a >= 0.5 ? midY - a : midY - 0.5);
     }
-    if (top.empty()) return outline;
-    outline.moveTo(top.front());
-    for (std::size_t i = 1; i < top.size(); ++i)
-        outline.lineTo(top[i]);
-    for (auto point = top.rbegin(); point != top.rend(); ++point)
-        outline.lineTo(point->x(), 2 * middle - point->y());
-    outline.closeSubpath();
-    return outline;
+    QPainterPath shape;
+    if (tops.empty()) return shape;
+    shape.moveTo(tops.front());
+    for (std::size_t i = 1; i < tops.size(); ++i) shape.lineTo(tops[i]);
+    for (auto it = tops.rbegin(); it != tops.rend(); ++it) shape.lineTo(it->x(), 2 * midY - it->y());
+    shape.closeSubpath();
+    return shape;
+}
+
+double WaveformShape::share(double totalDuration, double musicDuration) {
+    if (!std::isfinite(totalDuration) || !std::isfinite(musicDuration) || totalDuration <= 0 || musicDuration <= 0)
+        return 1;
+    return std::min(musicDuration / totalDuration, 1.0);
+}
+
+std::vector<double> WaveformShape::loopMarks(double width, double totalDuration, double musicDuration, bool loop) {
+    std::vector<double> marks;
+    const double f = share(totalDuration, musicDuration);
+    const double pitch = width * f;
+    if (!loop || f >= 1 || !(pitch > 6)) return marks;
+    for (int k = 1; k * pitch < width; ++k) marks.push_back(k * pitch);
+    return marks;
 }
 
 } // namespace velmora

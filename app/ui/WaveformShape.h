@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The mirrored peak envelope of a song drawn over a stretch of the video: sampled
-// every 2.5 px from the left edge, each sample the loudest peak of the stretch of
-// peaks its step covers, mirrored about the middle line and closed. A sample quieter
-// than half a pixel stays half a pixel, so silence draws as a 1 px line.
+// The envelope of the music under the timeline: one column per 2.5 pixels, each the
+// loudest peak the column covers, mirrored about the middle into one closed shape.
+// The lane is the slideshow's length; the music fills it from the start, repeats when
+// looping and stops where it ends otherwise. Pure: the same inputs give the same path.
 #pragma once
 
 #include <vector>
@@ -13,16 +13,21 @@
 namespace velmora {
 
 struct WaveformShape {
-    std::vector<float> peaks; // 0 to 1
-    double totalDuration = 0; // seconds the rectangle's width stands for
-    double musicDuration = 0; // the song's length
-    bool loop = false;        // without it, sampling stops where the song ends
-    double scale = 1;
+    static constexpr double columnStep = 2.5;
 
-    static constexpr double step = 2.5;
+    std::vector<float> peaks; // 0…1, evenly over the music
+    double totalDuration = 0; // seconds of slideshow the lane stands for
+    double musicDuration = 0; // seconds of music
+    bool loop = false;
+    double scale = 1; // share of the half height a peak of 1 reaches
 
-    // Empty without peaks, lengths or a rectangle wider than 1 px.
+    // Empty for no peaks, a non-positive or non-finite duration, or a rectangle too narrow.
     QPainterPath path(const QRectF& rect) const;
+
+    // The share of the lane one pass of the music covers, 1 when unknown.
+    static double share(double totalDuration, double musicDuration);
+    // x of each place the music starts again, for marks at least 6 pixels apart.
+    static std::vector<double> loopMarks(double width, double totalDuration, double musicDuration, bool loop);
 };
 
 } // namespace velmora

@@ -1,0 +1,153 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The soundtrack's envelope and its loop marks: how far the music reaches with and
+// without looping, silence, non-finite lengths, the column at the music's end, the
+// mirror, and where the repeats are marked.
+#include <cmath>
+#include <limits>
+
+#include <QTest>
+
+#include "app/ui/WaveformShape.h"
+
+using namespace velmora;
+
+namespace {
+
+constexpr double inf = std::numeric_limits<double>::infinity();
+constexpr double notANumber = std::numeric_limits<double>::quiet_NaN();
+
+std::vector<QPointF> points(const QPainterPath& path) {
+    std::vector<QPointF> out;
+    for (int i = 0; i < path.elementCount(); ++i) out.emplace_back(path.elementAt(i).x, path.elementAt(i).y);
+    return out;
+}
+
+double rightmost(const QPainterPath& path) {
+    double x = -1;
+    for (const QPointF& p : points(path)) x = std::max(x, p.x());
+    return x;
+}
+
+} // namespace
+
+class WaveformShapeTest : public QObject {
+    Q_OBJECT
+
+  private slots:
+    void reach_data() {
+        QTest::addColumn<double>("total");
+        QTest::addColumn<double>("music");
+        QTest::addColumn<bool>("loop");
+        QTest::addColumn<double>("reach"); // share of the width the envelope spans
+        QTest::newRow("30 s under 95 s, looping") << 95.0 << 30.0 << true << 1.0;
+        QTest::newRow("30 s under 95 s, not looping") << 95.0 << 30.0 << false << 30.0 / 95;
+        QTest::newRow("music longer than the show") << 60.0 << 90.0 << false << 1.0;
+    }
+    void reach() {
+        QFETCH(double, total);
+        QFETCH(double, music);
+        QFETCH(bool, loop);
+        QFETCH(double, reach);
+        const QRectF rect(0, 0, 950, 30);
+        const WaveformShape shape{std::vector<float>(1200, 0.8f), total, music, loop, 1};
+        const QPainterPath path = shape.path(rect);
+        QVERIFY(!path.isEmpty());
+        QVERIFY(std::abs(rightmost(path) - rect.width() * reach) <= WaveformShape::columnStep);
+    }
+
+    void emptyPaths_data() {
+        QTest::addColumn<int>("peaks");
+        QTest::addColumn<double>("total");
+        QTest::addColumn<double>("music");
+        QTest::addColumn<double>("width");
+        QTest::newRow("no peaks") << 0 << 10.0 << 5.0 << 200.0;
+        QTest::newRow("no show") << 10 << 0.0 << 5.0 << 200.0;
+        QTest::newRow("no music") << 10 << 10.0 << 0.0 << 200.0;
+        QTest::newRow("too narrow") << 10 << 10.0 << 5.0 << 1.0;
+        QTest::newRow("infinite show") << 10 << inf << 5.0 << 200.0;
+        QTest::newRow("infinite music") << 10 << 10.0 << inf << 200.0;
+        QTest::newRow("NaN show") << 10 << notANumber << 5.0 << 200.0;
+        QTest::newRow("NaN music") << 10 << 10.0 << notANumber << 200.0;
+        QTest::newRow("NaN width") << 10 << 10.0 << 5.0 << notANumber;
+    }
+    void emptyPaths() {
+        QFETCH(int, peaks);
+        QFETCH(double, total);
+        QFETCH(double, music);
+        QFETCH(double, width);
+        const WaveformShape shape{std::vector<float>(peaks, 1.f), total, music, true, 1};
+        QVERIFY(shape.path(QRectF(0, 0, width, 30)).isEmpty());
+    }
+
+    void tinyMusicStaysInRange() {
+        // span would overflow an integer before clamping.
+        const WaveformShape shape{std::vector<float>(1200, 0.5f), 1e9, 1e-300, true, 1};
+        QVERIFY(!shape.path(QRectF(0, 0, 100, 30)).isEmpty());
+    }
+
+    void silenceDrawsAHairline() {
+        const WaveformShape shape{std::vector<float>(100, 0.f), 10, 10, false, 1};
+        const QPainterPath path = shape.path(QRectF(0, 0, 100, 30));
+        for (const QPointF& p : points(path)) QVERIFY(std::abs(std::abs(p.y() - 15) - 0.5) < 1e-9);
+    }
+
+    void columnAtTheEndOfTheMusic_data() {
+        QTest::addColumn<bool>("loop");
+        QTest::addColumn<double>("height"); // the top of that column above the middle
+        // Peaks rise from 0 to 1: the last is the loudest, the first silent.
+        QTest::newRow("not looping: the last peak") << false << 15.0;
+        QTest::newRow("looping: the music starts again") << true << 0.5;
+    }
+    void columnAtTheEndOfTheMusic() {
+        QFETCH(bool, loop);
+        QFETCH(double, height);
+        std::vector<float> peaks(10);
+        for (int i = 0; i < 10; ++i) peaks[i] = i / 9.f;
+        // Width 100 over 20 s, music 10 s: the column at x = 50 is t = M exactly.
+        const WaveformShape shape{peaks, 20, 10, loop, 1};
+        const auto tops = points(shape.path(QRectF(0, 0, 100, 32)));
+        bool found = false;
+        for (const QPointF& p : tops)
+            if (std::abs(p.x() - 50) < 1e-9 && p.y() < 16) {
+                QCOMPARE(16 - p.y(), height);
+                found = true;
+            }
+        QVERIFY(found);
+    }
+
+    void mirrored() {
+        std::vector<float> peaks{0.1f, 0.9f, 0.4f, 0.7f};
+        const WaveformShape shape{peaks, 8, 8, false, 0.55};
+        const QRectF rect(10, 20, 80, 40);
+        const auto all = points(shape.path(rect));
+        const std::size_t half = (all.size() - 1) / 2;
+        for (std::size_t i = 0; i < half; ++i) {
+            const QPointF top = all[i], bottom = all[all.size() - 2 - i];
+            QCOMPARE(bottom.x(), top.x());
+            QCOMPARE(bottom.y() - rect.center().y(), rect.center().y() - top.y());
+        }
+    }
+
+    void loopMarks_data() {
+        QTest::addColumn<double>("width");
+        QTest::addColumn<double>("music");
+        QTest::addColumn<bool>("loop");
+        QTest::addColumn<QList<double>>("marks");
+        QTest::newRow("30 s under 95 s") << 950.0 << 30.0 << true << QList<double>{300, 600, 900};
+        QTest::newRow("looping off") << 950.0 << 30.0 << false << QList<double>{};
+        QTest::newRow("longer music") << 950.0 << 120.0 << true << QList<double>{};
+        QTest::newRow("closer than 6") << 95.0 << 5.0 << true << QList<double>{};
+        QTest::newRow("unknown length") << 950.0 << 0.0 << true << QList<double>{};
+    }
+    void loopMarks() {
+        QFETCH(double, width);
+        QFETCH(double, music);
+        QFETCH(bool, loop);
+        QFETCH(QList<double>, marks);
+        const auto got = WaveformShape::loopMarks(width, 95, music, loop);
+        QCOMPARE(QList<double>(got.begin(), got.end()), marks);
+    }
+};
+
+QTEST_MAIN(WaveformShapeTest)
+#include "WaveformShapeTest.moc"
