@@ -112,6 +112,7 @@ void AudioInspector::fillSource(QVBoxLayout& rows) {
     if (!m_model.musicURL()) {
         m_choose =
             new InspectorButton(QStringLiteral("Chọn nhạc…"), InspectorButton::Kind::normal, false, host);
+        m_choose->setSymbol("music.note");
         m_choose->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
         connect(m_choose, &QAbstractButton::clicked, &m_model, &AppModel::chooseMusic);
         rows.addWidget(m_choose);

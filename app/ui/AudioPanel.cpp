@@ -139,6 +139,7 @@ QWidget* AudioPanel::buildEmptyState() {
                       0, Qt::AlignHCenter);
     m_choose =
         new InspectorButton(QStringLiteral("Chọn nhạc…"), InspectorButton::Kind::prominent, false, empty);
+    m_choose->setSymbol("music.note");
     connect(m_choose, &QAbstractButton::clicked, &m_model, &AppModel::chooseMusic);
     column->addWidget(m_choose, 0, Qt::AlignHCenter);
     column->addStretch(1);

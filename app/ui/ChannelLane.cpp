@@ -32,7 +32,6 @@ ChannelLane::ChannelLane(AppModel& model, std::vector<float> peaks, double music
     setFixedHeight(laneHeight);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     setAccessibleName({});
-    setAttribute(Qt::WA_OpaquePaintEvent);
 }
 
 void ChannelLane::setTotal(double total) {
@@ -61,7 +60,8 @@ void ChannelLane::buildPaths() const {
     clip.addRoundedRect(QRectF(rect()), 12, 12);
     m_still = QPixmap(size() * ratio);
     m_still.setDevicePixelRatio(ratio);
-    m_still.fill(Theme::panel);
+    // Transparent outside the rounded edge, so the card shows in the corners.
+    m_still.fill(Qt::transparent);
     {
         QPainter painter(&m_still);
         painter.setRenderHint(QPainter::Antialiasing);

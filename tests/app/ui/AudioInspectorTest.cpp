@@ -148,7 +148,8 @@ class AudioInspectorTest : public QObject {
         if (fit) i.model().setFitMusic(true);
         QCOMPARE(i.view().fitSwitch()->isEnabled(), switchEnabled);
         QCOMPARE(i.view().fitSwitch()->isChecked(), fit);
-        QCOMPARE(i.view().tooShortNote() ? i.view().tooShortNote()->InspectorNote::text()->text() : QString(), note);
+        QCOMPARE(i.view().tooShortNote() ? i.view().tooShortNote()->InspectorNote::text()->text() : QString(),
+                 note);
         if (fit) {
             i.model().setFitMusic(false);
             QVERIFY(!i.view().tooShortNote());

@@ -2,6 +2,8 @@
 // The audio panel on a real model: the coverage line and its badge, the ruler, the
 // format line and the lanes of tone files written here, the wait for the detail, a
 // detail that cannot be read, drops, and a preview that plays without a sound device.
+#include <cmath>
+
 #include <QDropEvent>
 #include <QLabel>
 #include <QMimeData>
@@ -170,6 +172,32 @@ class AudioPanelTest : public QObject {
         test::finishBackgroundWork();
         QCOMPARE(panel.specsLabel()->text(), QStringLiteral("Mono · 44.1 kHz · 00:01:00:00"));
         QVERIFY(!panel.spinner()->isVisibleTo(&panel));
+    }
+
+    // With fitting on, the music's length arriving changes the video's length: the footer,
+    // the coverage, the badge and the transport follow the preview's total, not the edit.
+    void followsTheFittedLength() {
+        ImportFixture f;
+        const std::string url = "file:///music/song.mp3";
+        f.analyzer->setAnswers(url, {45.0, std::vector<float>{1.0f}, std::nullopt});
+        f.analyzer->hold(url, FakeMusicAnalyzer::Step::duration);
+        f.model().insert({test::photo("A.jpg"), test::photo("B.jpg"), test::photo("C.jpg")});
+        f.model().setFitMusic(true);
+        AudioPanel panel(f.model());
+        f.model().setMusic(url);
+        const QString unfitted = panel.videoLength()->text();
+        QVERIFY(unfitted != QStringLiteral("Video 00:00:45:00"));
+        f.analyzer->release(url, FakeMusicAnalyzer::Step::duration);
+        QVERIFY(QTest::qWaitFor([&] { return f.model().musicDuration().has_value(); }));
+        QVERIFY(std::abs(f.model().previewTotal() - 45.0) < 1e-9);
+        QCOMPARE(panel.videoLength()->text(), QStringLiteral("Video 00:00:45:00"));
+        QCOMPARE(panel.coverageLabel()->text(), QStringLiteral("Nhạc phủ hết video"));
+        QVERIFY(!panel.loopBadge()->isVisibleTo(&panel));
+        QCOMPARE(panel.transport()->counter()->text(), QStringLiteral("Lượt 1 / 1"));
+        // Fitting off again: the slides keep their own durations and the song loops under them.
+        f.model().setFitMusic(false);
+        QCOMPARE(panel.videoLength()->text(), unfitted);
+        test::finishBackgroundWork();
     }
 
     // A detail that fails after the length: the message, and the panel back to its empty state.
