@@ -22,6 +22,7 @@
 #include "app/model/TimerScheduler.h"
 #include "app/shell/NoPreviewPlayer.h"
 #include "app/ui/ContentView.h"
+#include "app/ui/ThumbnailCache.h"
 #include "bench/RatioReporter.h"
 #include "engine/testing/ToneFiles.h"
 #include "engine/util/FileUrl.h"
@@ -39,6 +40,7 @@ struct Workspace {
     HeadlessDesktop desktop;
     NoPreviewPlayer player;
     std::unique_ptr<Settings> settings;
+    ThumbnailCache thumbnails;
     std::unique_ptr<AppModel> model;
     std::unique_ptr<ContentView> content;
 
@@ -61,7 +63,7 @@ struct Workspace {
         while (!model->musicDetail())
             QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
         model->setWorkspace(shown);
-        content = std::make_unique<ContentView>(*model, *settings);
+        content = std::make_unique<ContentView>(*model, *settings, thumbnails);
         content->resize(1480, 900);
         content->show();
         QCoreApplication::processEvents();

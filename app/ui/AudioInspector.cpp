@@ -200,9 +200,14 @@ void AudioInspector::showValues() {
 void AudioInspector::showNote() {
     if (!m_syncRows) return;
     const auto need = m_model.musicTooShort();
-    const bool wanted = m_model.fitMusic() && need.has_value();
-    delete m_note.data();
-    if (!wanted) return;
+    if (!m_model.fitMusic() || !need) {
+        delete m_note.data();
+        return;
+    }
+    if (m_note) {
+        m_note->setNeed(m_model, *need);
+        return;
+    }
     m_note = new MusicTooShortNote(m_model, *need, m_syncRows->parentWidget());
     m_syncRows->addWidget(m_note);
 }

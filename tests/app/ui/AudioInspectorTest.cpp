@@ -150,6 +150,16 @@ class AudioInspectorTest : public QObject {
         QCOMPARE(i.view().fitSwitch()->isChecked(), fit);
         QCOMPARE(i.view().tooShortNote() ? i.view().tooShortNote()->InspectorNote::text()->text() : QString(),
                  note);
+        if (!note.isEmpty()) {
+            // Looping off: the same note, its sentence without the loop.
+            MusicOptions options = i.model().musicOptions();
+            options.loop = false;
+            MusicTooShortNote* shown = i.view().tooShortNote();
+            i.model().setMusicOptions(options);
+            QCOMPARE(i.view().tooShortNote(), shown);
+            QCOMPARE(shown->InspectorNote::text()->text(),
+                     QStringLiteral("Nhạc ngắn hơn 0:04 cần cho 3 ảnh. Mỗi ảnh 1 giây."));
+        }
         if (fit) {
             i.model().setFitMusic(false);
             QVERIFY(!i.view().tooShortNote());
