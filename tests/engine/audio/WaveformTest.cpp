@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "engine/audio/Waveform.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <functional>
@@ -11,6 +12,7 @@
 
 #include "engine/SlideEngineError.h"
 #include "engine/media/MediaError.h"
+#include "engine/testing/ToneFiles.h"
 #include "engine/util/FileUrl.h"
 #include "preview/PreviewMedia.h"
 #include "tests/support/TempDir.h"
@@ -154,6 +156,24 @@ TEST(Waveform, DetailReadsMoreThanTwoChannelsAsStereoAndDeclaredBitDepths) {
         for (const auto& list : d.channels)
             EXPECT_FLOAT_EQ(*std::max_element(list.begin(), list.end()), 1.0f);
     }
+}
+
+// An AAC track's sample entry says 16 bits per sample; that is no depth of the audio, so a
+// compressed file states none. Its channels keep their order: the tone is on the left only.
+TEST(Waveform, DetailOfCompressedAudioStatesNoBitDepth) {
+    velmora::test::TempDir dir;
+    const std::string url = slideengine::fileUrlFromPath(dir / "tone.m4a");
+    slideengine::ToneFiles::writeLeftToneM4a(url, 2);
+    const Waveform::Detail d = Waveform::detail(url, 100);
+    EXPECT_EQ(d.bitDepth, 0);
+    EXPECT_EQ(d.sampleRate, 44100);
+    ASSERT_EQ(d.channels.size(), 2u);
+    // A half-scale tone; the encoder overshoots at its abrupt start.
+    EXPECT_GT(d.peakDB[0], -8.0);
+    EXPECT_LT(d.peakDB[0], 0.0);
+    EXPECT_LT(d.peakDB[1], -60.0);
+    EXPECT_GT(*std::max_element(d.channels[0].begin(), d.channels[0].end()), 0.4f);
+    EXPECT_LT(*std::max_element(d.channels[1].begin(), d.channels[1].end()), 0.01f);
 }
 
 TEST(Waveform, ACancelledDetailEndsWithCancellation) {
