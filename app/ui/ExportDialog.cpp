@@ -13,8 +13,9 @@
 
 namespace velmora {
 
-ExportDialog::ExportDialog(AppModel& model, Settings& settings, Desktop& desktop, QWidget* parent)
-    : QDialog(parent), m_model(model), m_settings(settings), m_desktop(desktop),
+ExportDialog::ExportDialog(AppModel& model, Settings& settings, Desktop& desktop, ThumbnailCache& thumbnails,
+                           QWidget* parent)
+    : QDialog(parent), m_model(model), m_settings(settings), m_desktop(desktop), m_thumbnails(thumbnails),
       m_pages(new QStackedWidget(this)), m_progress(new ExportProgressView(model, m_pages)) {
     setWindowTitle(QStringLiteral("Xuất video"));
     setWindowModality(Qt::WindowModal);
@@ -37,7 +38,7 @@ void ExportDialog::present() {
         m_pages->removeWidget(m_sheet);
         delete m_sheet;
     }
-    m_sheet = new ExportSheet(m_model, m_settings, m_desktop, m_pages);
+    m_sheet = new ExportSheet(m_model, m_settings, m_desktop, m_thumbnails, m_pages);
     m_pages->addWidget(m_sheet);
     showPage();
     open();

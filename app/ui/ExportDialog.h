@@ -16,12 +16,14 @@ class Desktop;
 class ExportProgressView;
 class ExportSheet;
 class Settings;
+class ThumbnailCache;
 
 class ExportDialog final : public QDialog {
     Q_OBJECT
 
   public:
-    ExportDialog(AppModel& model, Settings& settings, Desktop& desktop, QWidget* parent);
+    ExportDialog(AppModel& model, Settings& settings, Desktop& desktop, ThumbnailCache& thumbnails,
+                 QWidget* parent);
 
     // Shows the dialog with a new form (its name empty) when it was hidden.
     void present();
@@ -41,6 +43,7 @@ class ExportDialog final : public QDialog {
     AppModel& m_model;
     Settings& m_settings;
     Desktop& m_desktop;
+    ThumbnailCache& m_thumbnails;
     QStackedWidget* m_pages;
     ExportSheet* m_sheet = nullptr;
     ExportProgressView* m_progress;

@@ -29,6 +29,8 @@
 #include "app/model/Desktop.h"
 #include "app/model/TimeFormat.h"
 #include "app/ui/SettingKeys.h"
+#include "app/ui/ThumbnailSlot.h"
+#include "app/ui/ThumbnailView.h"
 #include "engine/util/FileUrl.h"
 
 namespace velmora {
@@ -122,6 +124,28 @@ class FolderButton final : public QWidget {
     QWidget* m_symbol = nullptr;
 };
 
+// The first slide's photo, cropped to fill its frame, outlined like the card.
+class SummaryThumbnail final : public QWidget {
+  public:
+    SummaryThumbnail(ThumbnailCache& cache, QWidget* parent)
+        : QWidget(parent), m_slot(new ThumbnailSlot(cache, this)) {
+        setFixedSize(80, 46);
+        connect(m_slot, &ThumbnailSlot::changed, this, qOverload<>(&QWidget::update));
+    }
+    ThumbnailSlot& slot() const { return *m_slot; }
+
+  protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        ThumbnailView::paint(painter, QRectF(rect()), m_slot->image(), 6, ThumbnailView::Mode::fill);
+        Painting::fillAndStroke(painter, QRectF(rect()), 6, Qt::transparent, Theme::divider);
+    }
+
+  private:
+    ThumbnailSlot* m_slot;
+};
+
 QString defaultName(const AppModel& model) {
     const QString base = model.projectURL() ? model.projectName() : QStringLiteral("Velmora");
     const std::string_view raw = rawValue(model.aspect());
@@ -162,7 +186,8 @@ QString ExportSheet::videosFolder() {
     return videos.isEmpty() ? QDir::homePath() : videos;
 }
 
-ExportSheet::ExportSheet(AppModel& model, Settings& settings, Desktop& desktop, QWidget* parent)
+ExportSheet::ExportSheet(AppModel& model, Settings& settings, Desktop& desktop, ThumbnailCache& thumbnails,
+                         QWidget* parent)
     : QWidget(parent), m_model(model), m_settings(settings), m_desktop(desktop) {
     setFixedWidth(576);
     m_total = m_model.previewTimeline().totalDuration();
@@ -199,10 +224,9 @@ ExportSheet::ExportSheet(AppModel& model, Settings& settings, Desktop& desktop, 
     auto* summaryRow = new QHBoxLayout(summary);
     summaryRow->setContentsMargins(12, 12, 12, 12);
     summaryRow->setSpacing(12);
-    // The first photo's place; its thumbnail comes with the thumbnail cache.
-    m_thumbnail = new Surface(Theme::well, Theme::divider, 6, summary);
-    m_thumbnail->setFixedSize(80, 46);
-    m_thumbnail->setVisible(!m_model.items().empty());
+    auto* thumbnail = new SummaryThumbnail(thumbnails, summary);
+    m_thumbnail = thumbnail;
+    m_thumbnailSlot = &thumbnail->slot();
     summaryRow->addWidget(m_thumbnail);
     auto* summaryText = new QVBoxLayout;
     summaryText->setSpacing(3);
@@ -306,6 +330,7 @@ ExportSheet::ExportSheet(AppModel& model, Settings& settings, Desktop& desktop, 
     m_cancel->setFixedHeight(32);
     m_start =
         new InspectorButton(QStringLiteral("Bắt đầu xuất"), InspectorButton::Kind::prominent, false, footer);
+    m_start->setSymbol("square.and.arrow.up");
     footerRow->addWidget(m_cancel);
     footerRow->addWidget(m_start);
     column->addWidget(footer);
@@ -338,11 +363,13 @@ ExportSheet::ExportSheet(AppModel& model, Settings& settings, Desktop& desktop, 
                               &AppModel::exportIncludesMusicChanged, &AppModel::exportIncludesLogoChanged,
                               &AppModel::musicURLChanged, &AppModel::logoChanged, &AppModel::aspectChanged})
         connect(&m_model, signal, this, &ExportSheet::showChoices);
+    connect(&m_model, &AppModel::itemsChanged, this, &ExportSheet::showThumbnail);
     connect(&m_settings, &Settings::changed, this, [this](const QString& key) {
         if (key == SettingKey::exportFolder) showFolder();
     });
 
     setName(defaultName(m_model));
+    showThumbnail();
     showFolder();
     showChoices();
 }
@@ -395,6 +422,13 @@ void ExportSheet::keyPressEvent(QKeyEvent* event) {
         return;
     }
     QWidget::keyPressEvent(event);
+}
+
+void ExportSheet::showThumbnail() {
+    const auto& items = m_model.items();
+    // Without slides the text column moves to the card's leading edge.
+    m_thumbnail->setVisible(!items.empty());
+    if (!items.empty()) m_thumbnailSlot->show(items.front().info.url, 240);
 }
 
 void ExportSheet::showFolder() {

@@ -20,12 +20,15 @@ class InspectorSegmented;
 class ProSlider;
 class ProSwitch;
 class Settings;
+class ThumbnailCache;
+class ThumbnailSlot;
 
 class ExportSheet final : public QWidget {
     Q_OBJECT
 
   public:
-    ExportSheet(AppModel& model, Settings& settings, Desktop& desktop, QWidget* parent = nullptr);
+    ExportSheet(AppModel& model, Settings& settings, Desktop& desktop, ThumbnailCache& thumbnails,
+                QWidget* parent = nullptr);
 
     // The typed name as a file name without its extension; empty when nothing usable is left.
     static QString cleanName(const QString& name);
@@ -60,12 +63,15 @@ class ExportSheet final : public QWidget {
     ProSlider* rateSlider() const { return m_rate; }
     ProSwitch* musicSwitch() const { return m_music; }
     ProSwitch* logoSwitch() const { return m_logo; }
+    // The first slide's photo; hidden without slides.
     QWidget* thumbnail() const { return m_thumbnail; }
+    ThumbnailSlot& thumbnailSlot() const { return *m_thumbnailSlot; }
 
   protected:
     void keyPressEvent(QKeyEvent* event) override;
 
   private:
+    void showThumbnail();
     void showFolder();
     void showChoices();
     void showSummary();
@@ -76,6 +82,7 @@ class ExportSheet final : public QWidget {
     double m_total = 0;
     QLabel* m_subtitle;
     QWidget* m_thumbnail;
+    ThumbnailSlot* m_thumbnailSlot;
     ElidedLabel* m_fileLine;
     QLabel* m_formatLine;
     QLabel* m_size;

@@ -18,7 +18,7 @@ MainWindow::MainWindow(AppModel& model, Updater& updater, Settings& settings, De
                        ThumbnailCache& thumbnails, QWidget* parent)
     : QMainWindow(parent), m_model(model), m_content(new ContentView(model, settings, thumbnails, this)),
       m_menus(new MenuCommands(model, updater, desktop, *this)),
-      m_sheets(new WindowSheets(model, updater, settings, desktop, *this)),
+      m_sheets(new WindowSheets(model, updater, settings, desktop, thumbnails, *this)),
       m_toolbar(new WindowToolbar(model, settings, this)) {
     setObjectName(QStringLiteral("main"));
     setCentralWidget(m_content);

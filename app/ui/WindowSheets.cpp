@@ -10,10 +10,11 @@
 namespace velmora {
 
 WindowSheets::WindowSheets(AppModel& model, Updater& updater, Settings& settings, Desktop& desktop,
-                           QWidget& window)
+                           ThumbnailCache& thumbnails, QWidget& window)
     : QObject(&window), m_model(model), m_updater(updater),
-      m_export(new ExportDialog(model, settings, desktop, &window)),
-      m_update(new UpdateDialog(model, updater, settings, desktop, &window)), m_alert(new StatusAlert(model, window)) {
+      m_export(new ExportDialog(model, settings, desktop, thumbnails, &window)),
+      m_update(new UpdateDialog(model, updater, settings, desktop, &window)),
+      m_alert(new StatusAlert(model, window)) {
     connect(&m_model, &AppModel::showExportChanged, this, &WindowSheets::follow);
     connect(&m_model, &AppModel::isExportingChanged, this, &WindowSheets::follow);
     connect(&m_updater, &Updater::showSheetChanged, this, &WindowSheets::follow);

@@ -16,6 +16,7 @@ class ExportDialog;
 class Desktop;
 class Settings;
 class StatusAlert;
+class ThumbnailCache;
 class UpdateDialog;
 class Updater;
 
@@ -23,7 +24,8 @@ class WindowSheets final : public QObject {
     Q_OBJECT
 
   public:
-    WindowSheets(AppModel& model, Updater& updater, Settings& settings, Desktop& desktop, QWidget& window);
+    WindowSheets(AppModel& model, Updater& updater, Settings& settings, Desktop& desktop,
+                 ThumbnailCache& thumbnails, QWidget& window);
 
     ExportDialog& exportDialog() const { return *m_export; }
     UpdateDialog& updateDialog() const { return *m_update; }

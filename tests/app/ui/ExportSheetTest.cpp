@@ -4,26 +4,34 @@
 // the progress figures, and exports started, refused and cancelled from the sheet.
 #include <QDir>
 #include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QLabel>
 #include <QLineEdit>
+#include <QProcess>
 #include <QProgressBar>
 #include <QSignalSpy>
 #include <QTest>
 
 #include "app/kit/ElidedLabel.h"
 #include "app/kit/InspectorButton.h"
+#include "app/kit/InspectorSegmented.h"
 #include "app/kit/ProSlider.h"
 #include "app/kit/ProSwitch.h"
+#include "app/kit/Symbols.h"
 #include "app/model/AppModel.h"
 #include "app/ui/ExportDialog.h"
 #include "app/ui/ExportProgressView.h"
 #include "app/ui/ExportSheet.h"
 #include "app/ui/MainWindow.h"
+#include "app/ui/ThumbnailSlot.h"
 #include "app/ui/WindowSheets.h"
 #include "engine/SlideshowRenderer.h"
 #include "engine/testing/MediaInspector.h"
 #include "engine/util/FileUrl.h"
 #include "tests/app/support/WindowFixture.h"
+#include "tests/support/TestAssets.h"
 
 using namespace velmora;
 using velmora::test::WindowFixture;
@@ -45,6 +53,24 @@ QByteArray contents(const QString& path) {
 
 bool waitForExportEnd(WindowFixture& f) {
     return QTest::qWaitFor([&] { return !f.model().isExporting(); }, 240'000);
+}
+
+// The streams of a written file, by kind ("video", "audio"), as ffprobe reads them.
+QMap<QString, QJsonObject> streamsOf(const QString& file) {
+    QProcess ffprobe;
+    ffprobe.start(QStringLiteral("ffprobe"),
+                  {"-v", "error", "-print_format", "json", "-show_streams", "-count_packets", file});
+    ffprobe.waitForFinished(120'000);
+    QMap<QString, QJsonObject> streams;
+    for (const auto& stream : QJsonDocument::fromJson(ffprobe.readAllStandardOutput())
+                                  .object()[QStringLiteral("streams")]
+                                  .toArray())
+        streams.insert(stream.toObject()[QStringLiteral("codec_type")].toString(), stream.toObject());
+    return streams;
+}
+
+double secondsOf(const QJsonObject& stream, const char* field) {
+    return stream[QLatin1String(field)].toString().toDouble();
 }
 
 } // namespace
@@ -265,6 +291,34 @@ class ExportSheetTest : public QObject {
         QVERIFY(f.model().exportIncludesMusic() && f.model().exportIncludesLogo());
     }
 
+    // The card shows the first slide's photo, asked at 240 px from the browser's cache; without
+    // slides it has none. The start button carries the kit's share symbol.
+    void summaryThumbnail() {
+        WindowFixture f;
+        ExportSheet& sheet = openSheet(f);
+        const std::string first = f.model().items().front().info.url;
+        QVERIFY(!sheet.thumbnail()->isHidden());
+        QCOMPARE(sheet.thumbnail()->size(), QSize(80, 46));
+        QCOMPARE(sheet.thumbnailSlot().url(), first);
+        QCOMPARE(sheet.thumbnailSlot().maxPixel(), 240);
+        QVERIFY(QTest::qWaitFor([&] { return !sheet.thumbnailSlot().image().isNull(); }, 20'000));
+        QVERIFY(!f.app().thumbnails().peek(first, 240).isNull());
+        QCOMPARE(sheet.startButton()->symbol(), std::string("square.and.arrow.up"));
+        QVERIFY(Symbols::glyph(sheet.startButton()->symbol()).has_value());
+
+        // The first slide removed: the card follows the new first photo; none left, no thumbnail.
+        f.model().select(f.model().items().front().id, false, false, false);
+        f.model().removeSelected();
+        QCOMPARE(sheet.thumbnailSlot().url(), f.model().items().front().info.url);
+        f.model().select(f.model().items().front().id, false, false, false);
+        f.model().removeSelected();
+        QVERIFY(sheet.thumbnail()->isHidden());
+
+        f.model().setShowExport(false);
+        f.model().beginExport();
+        QVERIFY(f.window().sheets().exportDialog().sheet()->thumbnail()->isHidden());
+    }
+
     // Up and down by keyboard: back at the middle the rate is exactly 1, so the bitrate is automatic.
     void qualityBackAtTheMiddle() {
         WindowFixture f;
@@ -317,35 +371,70 @@ class ExportSheetTest : public QObject {
         QTest::mouseClick(view.cancelButton(), Qt::LeftButton); // no export runs: nothing happens
     }
 
-    // From the sheet to a file: 720p H.264, the sheet closes, the file is revealed, no message.
+    // From the sheet to a file with music: 720p H.264 and AAC of the show's length, both
+    // starting together; the music phase shows, the sheet closes, the file is revealed, no message.
     void exportsFromTheSheet() {
         WindowFixture f;
         const QString out = f.folder.filePath(QStringLiteral("out"));
         QVERIFY(QDir().mkpath(out));
         f.model().setSlideDuration(1.5);
         f.model().setTransitionDuration(0.5);
+        f.model().setMusic(velmora::test::testMusicUrl(10.0));
         ExportSheet& sheet = openSheet(f);
+        QVERIFY(sheet.musicSwitch()->isChecked());
         f.desktop.folderChoices.push_back(out);
-        sheet.chooseFolder();
-        f.model().setExportQuality(ExportQuality::sd);
+        QTest::mouseClick(sheet.folderButton(), Qt::LeftButton);
+        QTest::mouseClick(
+            sheet.qualityChoice(), Qt::LeftButton, {},
+            QPoint(sheet.qualityChoice()->width() * 5 / 6, sheet.qualityChoice()->height() / 2));
+        QCOMPARE(f.model().exportQuality(), ExportQuality::sd);
         sheet.nameField()->setText(QStringLiteral("show"));
+        QStringList phases;
+        connect(&f.model(), &AppModel::exportPhaseChanged, this, [&] {
+            if (phases.isEmpty() || phases.last() != f.model().exportPhase())
+                phases << f.model().exportPhase();
+        });
         QTest::mouseClick(sheet.startButton(), Qt::LeftButton);
         QVERIFY(f.model().isExporting());
+        QVERIFY(f.window().sheets().exportDialog().progressView()->isVisible());
         QVERIFY(waitForExportEnd(f));
+        QVERIFY2(phases.contains(QStringLiteral("Đang ghép nhạc…")), qPrintable(phases.join(" | ")));
         QVERIFY(!f.window().sheets().exportDialog().isVisible());
         QVERIFY(!f.model().statusMessage());
         const QString file = out + QStringLiteral("/show.mp4");
         QCOMPARE(f.desktop.revealed, QStringList{file});
-        const auto report = slideengine::MediaInspector::inspect(file.toStdString());
-        QCOMPARE(report.width, 1280);
-        QCOMPARE(report.height, 720);
-        QCOMPARE(QString::fromStdString(report.videoCodec), QStringLiteral("avc1"));
-        QVERIFY(std::abs(report.duration - f.model().previewTimeline().totalDuration()) < 0.1);
+        QVERIFY(f.desktop.calls.filter(QStringLiteral("confirmReplace")).isEmpty());
+
+        const double total = f.model().previewTimeline().totalDuration();
+        const auto streams = streamsOf(file);
+        QCOMPARE(streams.size(), 2);
+        const QJsonObject video = streams[QStringLiteral("video")], audio = streams[QStringLiteral("audio")];
+        QCOMPARE(video["codec_name"].toString(), QStringLiteral("h264"));
+        QCOMPARE(video["width"].toInt(), 1280);
+        QCOMPARE(video["height"].toInt(), 720);
+        QCOMPARE(video["nb_read_packets"].toString().toInt(), static_cast<int>(std::lround(total * 30)));
+        QCOMPARE(audio["codec_name"].toString(), QStringLiteral("aac"));
+        QCOMPARE(audio["channels"].toInt(), 2);
+        // In sync: both start at 0 and end within a video frame and an AAC frame of each other.
+        const double slack = 1.0 / 30 + 1024.0 / 48000;
+        QVERIFY(std::abs(secondsOf(video, "start_time")) < 1e-3);
+        QVERIFY2(std::abs(secondsOf(audio, "start_time")) <= 1024.0 / 48000,
+                 qPrintable(audio["start_time"].toString()));
+        QVERIFY2(std::abs(secondsOf(audio, "duration") - total) <= slack,
+                 qPrintable(audio["duration"].toString()));
+        QVERIFY(std::abs(secondsOf(video, "duration") - total) <= 1.0 / 30);
     }
 
-    // A file already there: "Huỷ" keeps it byte for byte and the sheet open with its name;
-    // Return in the name field asks once.
-    void keepsAnExistingFile() {
+    void existingFile_data() {
+        QTest::addColumn<bool>("replace");
+        QTest::newRow("Huỷ") << false;
+        QTest::newRow("Thay") << true;
+    }
+
+    // A file already there, asked about once from Return in the name field: "Huỷ" keeps it
+    // byte for byte and the sheet open with its name; "Thay" writes the video over it.
+    void existingFile() {
+        QFETCH(bool, replace);
         WindowFixture f;
         const QString out = f.folder.filePath(QStringLiteral("out"));
         QVERIFY(QDir().mkpath(out));
@@ -354,12 +443,25 @@ class ExportSheetTest : public QObject {
         QVERIFY(existing.open(QIODevice::WriteOnly));
         existing.write("keep me");
         existing.close();
-        ExportSheet& sheet = openSheet(f);
+        f.model().setSlideDuration(1);
+        ExportSheet& sheet = openSheet(f, 1);
         sheet.nameField()->setText(QStringLiteral("show"));
-        f.desktop.replaceAnswers.push_back(false);
+        f.desktop.replaceAnswers.push_back(replace);
         QTest::keyClick(sheet.nameField(), Qt::Key_Return);
         QCOMPARE(f.desktop.calls.filter(QStringLiteral("confirmReplace")),
                  QStringList{QStringLiteral("confirmReplace|Thay “show.mp4”?|Thư mục đã có file cùng tên.")});
+        if (replace) {
+            QVERIFY(f.model().isExporting());
+            QVERIFY(waitForExportEnd(f));
+            QVERIFY(!f.model().statusMessage());
+            QVERIFY(!f.window().sheets().exportDialog().isVisible());
+            const auto report =
+                slideengine::MediaInspector::inspect((out + QStringLiteral("/show.mp4")).toStdString());
+            QCOMPARE(QString::fromStdString(report.videoCodec), QStringLiteral("avc1"));
+            QCOMPARE(QDir(out).entryList(QDir::Files | QDir::Hidden),
+                     QStringList{QStringLiteral("show.mp4")});
+            return;
+        }
         QVERIFY(!f.model().isExporting());
         QVERIFY(f.window().sheets().exportDialog().isVisible());
         QCOMPARE(f.window().sheets().exportDialog().sheet(), &sheet);
