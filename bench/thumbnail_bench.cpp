@@ -38,7 +38,7 @@
 
 using namespace velmora;
 namespace fs = std::filesystem;
-using Clock = std::chrono::steady_clock;
+using Steady = std::chrono::steady_clock;
 
 namespace {
 
@@ -136,12 +136,12 @@ void BM_BrowserFirstScreenAndScroll(benchmark::State& state) {
         QCoreApplication::processEvents();
         state.ResumeTiming();
 
-        const auto start = Clock::now();
+        const auto start = Steady::now();
         BrowserGrid& grid = *panel.grid();
         panel.repaint();
         while (grid.slotCount() == 0 || grid.shownCount() < grid.slotCount())
             QCoreApplication::processEvents(QEventLoop::AllEvents, 2);
-        const double firstScreen = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+        const double firstScreen = std::chrono::duration<double, std::milli>(Steady::now() - start).count();
         firstScreenCount = grid.slotCount();
         state.PauseTiming();
 
@@ -150,14 +150,14 @@ void BM_BrowserFirstScreenAndScroll(benchmark::State& state) {
         QScrollBar* bar = scroll->verticalScrollBar();
         double longest = 0;
         for (int value = 0; value <= bar->maximum(); value += scroll->viewport()->height()) {
-            const auto step = Clock::now();
+            const auto step = Steady::now();
             bar->setValue(value);
             scroll->viewport()->repaint();
             QCoreApplication::processEvents();
-            const double spent = std::chrono::duration<double, std::milli>(Clock::now() - step).count();
+            const double spent = std::chrono::duration<double, std::milli>(Steady::now() - step).count();
             longest = std::max(longest, spent);
             const auto frameEnd = step + std::chrono::milliseconds(16);
-            while (Clock::now() < frameEnd)
+            while (Steady::now() < frameEnd)
                 QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
         }
         cache.waitForDecodes();
