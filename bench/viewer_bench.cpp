@@ -4,11 +4,11 @@
 // the null audio output, and the first 10 s of the same photos as 500 slides. For
 // each: the frames painted and dropped after the first slide, the worst gap between
 // two painted frames, the longest UI-thread event (a stall over 16 ms would show),
-// and the pixel copies per frame besides the draw itself. The baseline, measured in
-// the same run, is the engine's player alone with the null output, as
-// playback_bench plays it. A second pair times the draw of one preview frame in the
-// player's byte order (RGBA) and in the window's own (RGB32), the conversion the
-// raster engine makes while drawing.
+// and the pixel copies per frame besides the draw itself. The baselines, measured in
+// the same run, are the engine's player alone with the null output, as
+// playback_bench plays it, and the same window idle for as long. A second pair times the draw of one preview
+// frame in the player's byte order (RGBA) and in the window's own (RGB32), the conversion the raster engine
+// makes while drawing.
 //
 // Run it under `xvfb-run -a -s "-screen 0 1600x1000x24"` with `taskset -c 0-7`.
 #include <benchmark/benchmark.h>
@@ -31,8 +31,10 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QPainter>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include "app/kit/Settings.h"
 #include "app/model/AppModel.h"
@@ -249,18 +251,31 @@ class PaintWatch final : public QObject {
     std::map<qint64, const uchar*> m_announced;
 };
 
+// Runs the event loop as the application does (blocking between events) until done
+// holds, checked every 5 ms; false when ms pass first.
 bool waitFor(const std::function<bool()>& done, int ms) {
-    QElapsedTimer timer;
-    timer.start();
-    while (!done()) {
-        if (timer.elapsed() > ms) return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-    }
-    return true;
+    if (done()) return true;
+    QEventLoop loop;
+    QElapsedTimer elapsed;
+    elapsed.start();
+    QTimer check;
+    bool met = false;
+    QObject::connect(&check, &QTimer::timeout, &loop, [&] {
+        if (done()) {
+            met = true;
+            loop.quit();
+        } else if (elapsed.elapsed() > ms) {
+            loop.quit();
+        }
+    });
+    check.start(5);
+    loop.exec();
+    return met;
 }
 
-// The viewer in the real window, 960 px of picture, playing slides photos.
-Figures playInTheWindow(int slides, double& pictureWidth, std::string& error) {
+// The viewer in the real window, 960 px of picture, playing slides photos (or, for the
+// idle baseline, showing the first frame for as long).
+Figures playInTheWindow(int slides, bool play, double& pictureWidth, std::string& error) {
     QTemporaryDir data;
     qputenv("XDG_DATA_HOME", data.path().toUtf8());
     SystemClock clock;
@@ -291,7 +306,8 @@ Figures playInTheWindow(int slides, double& pictureWidth, std::string& error) {
         if (std::abs(lack) < 0.5) break;
         const bool widthBound = picture.width() >= view.width() - 2 * PlayerView::padding - 0.5;
         if (widthBound)
-            app.window().resize(app.window().width() + static_cast<int>(std::lround(lack)), app.window().height());
+            app.window().resize(app.window().width() + static_cast<int>(std::lround(lack)),
+                                app.window().height());
         else
             app.window().resize(app.window().width(),
                                 app.window().height() + static_cast<int>(std::ceil(lack * 9 / 16)));
@@ -313,7 +329,20 @@ Figures playInTheWindow(int slides, double& pictureWidth, std::string& error) {
     g_app->recording = true;
     watch.start();
     const auto start = Steady::now();
+    if (!play) {
+        waitFor([] { return false; }, static_cast<int>(kPlaySeconds * 1000));
+        Figures idle = watch.stop();
+        g_app->recording = false;
+        idle.longestEventMs = g_app->longestMs;
+        app.window().hide();
+        return idle;
+    }
     model.togglePlay();
+    // The model hears of the play from the player a moment later.
+    if (!waitFor([&] { return model.isPlaying(); }, 5000)) {
+        error = "the preview did not play";
+        return {};
+    }
     waitFor([&] { return !model.isPlaying() || model.currentTime() >= kPlaySeconds - 1e-6; },
             static_cast<int>(kPlaySeconds * 1000 + 5000));
     if (model.isPlaying()) model.togglePlay();
@@ -335,6 +364,7 @@ void report(benchmark::State& state, const Figures& f) {
 }
 
 Figures g_engine;
+Figures g_idle;
 
 void BM_EngineAlone(benchmark::State& state) {
     const se::Project project = projectOf(g_folder->items(4));
@@ -352,7 +382,7 @@ void BM_ViewerPlays(benchmark::State& state) {
     double width = 0;
     std::string error;
     for (auto _ : state) {
-        f = playInTheWindow(slides, width, error);
+        f = playInTheWindow(slides, true, width, error);
         if (!error.empty()) {
             state.SkipWithError(error.c_str());
             return;
@@ -361,10 +391,27 @@ void BM_ViewerPlays(benchmark::State& state) {
     report(state, f);
     std::printf("\nthe viewer, %d slides, picture %.0f px wide: %d of %d frames painted after the first, "
                 "%d dropped; worst gap between painted frames %.1f ms (engine alone %.1f ms); longest "
-                "UI-thread event %.1f ms; %d pixel copies in %d frames besides the draw; frames %s\n",
+                "UI-thread event %.1f ms (idle window %.1f ms); %d pixel copies in %d frames besides the "
+                "draw; frames %s\n",
                 slides, width, f.painted, f.expected, std::max(0, f.expected - f.painted), f.worstGapMs,
-                g_engine.worstGapMs, f.longestEventMs, f.copies, f.painted,
+                g_engine.worstGapMs, f.longestEventMs, g_idle.longestEventMs, f.copies, f.painted,
                 f.rgba ? "RGBA8888 (converted while drawn)" : "in another format");
+}
+
+// Baseline of the stalls: the same window with the first frame shown, not playing.
+void BM_IdleWindow(benchmark::State& state) {
+    double width = 0;
+    std::string error;
+    for (auto _ : state) {
+        g_idle = playInTheWindow(4, false, width, error);
+        if (!error.empty()) {
+            state.SkipWithError(error.c_str());
+            return;
+        }
+    }
+    state.counters["longest_event_ms"] = g_idle.longestEventMs;
+    std::printf("\nthe idle window, picture %.0f px wide: longest UI-thread event %.1f ms in %.0f s\n", width,
+                g_idle.longestEventMs, kPlaySeconds);
 }
 
 // One preview frame drawn 1:1 into a window-sized RGB32 surface, as the picture draws it.
@@ -388,6 +435,7 @@ void BM_DrawFrame(benchmark::State& state) {
 }
 
 BENCHMARK(BM_EngineAlone)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_IdleWindow)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_ViewerPlays)->Arg(4)->Arg(500)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_DrawFrame)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
@@ -399,8 +447,9 @@ int main(int argc, char** argv) {
     Folder folder;
     g_folder = &folder;
     benchmark::Initialize(&argc, argv);
-    RatioReporter reporter(std::vector<RatioReporter::Baseline>{{"BM_EngineAlone", "the engine's player alone playing the 10 s"},
-                            {"BM_DrawFrame/1", "drawing one RGB32 frame"}});
+    RatioReporter reporter(
+        std::vector<RatioReporter::Baseline>{{"BM_EngineAlone", "the engine's player alone playing the 10 s"},
+                                             {"BM_DrawFrame/1", "drawing one RGB32 frame"}});
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
     return 0;
