@@ -53,7 +53,9 @@ void ExportDialog::showPage() {
         const auto policy = m_pages->widget(i) == page ? QSizePolicy::Preferred : QSizePolicy::Ignored;
         m_pages->widget(i)->setSizePolicy(policy, policy);
     }
-    setFixedSize(page->sizeHint());
+    // A page's fixed width is its minimum, not its size hint: both bound the size, or the
+    // dialog would cut the page off.
+    setFixedSize(page->sizeHint().expandedTo(page->minimumSize()).expandedTo(page->minimumSizeHint()));
     if (page == m_sheet) m_sheet->nameField()->setFocus();
 }
 

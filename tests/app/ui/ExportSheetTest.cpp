@@ -141,6 +141,34 @@ class ExportSheetTest : public QObject {
         QCOMPARE(f.window().sheets().exportDialog().sheet()->name(), QStringLiteral("Velmora 1x1"));
     }
 
+    // The dialog takes each page whole: the form at 576 px, the progress at 460 px, no control cut off.
+    void pagesFitTheDialog() {
+        WindowFixture f;
+        f.settings().setValue(QStringLiteral("exportFolder"), f.folder.path());
+        f.model().setSlideDuration(20);
+        ExportSheet& sheet = openSheet(f, 3);
+        ExportDialog& dialog = f.window().sheets().exportDialog();
+        const auto whole = [&](QWidget* part) {
+            return dialog.rect().contains(QRect(part->mapTo(&dialog, QPoint(0, 0)), part->size()));
+        };
+        QCOMPARE(dialog.width(), 576);
+        QCOMPARE(sheet.width(), 576);
+        for (QWidget* part :
+             {static_cast<QWidget*>(sheet.startButton()), sheet.folderButton(),
+              static_cast<QWidget*>(sheet.sizeLabel()), static_cast<QWidget*>(sheet.logoSwitch())})
+            QVERIFY2(whole(part), qPrintable(part->accessibleName()));
+        sheet.nameField()->setText(QStringLiteral("whole"));
+        sheet.start();
+        QVERIFY(f.model().isExporting());
+        ExportProgressView& progress = *dialog.progressView();
+        QCOMPARE(dialog.width(), 460);
+        QCOMPARE(progress.width(), 460);
+        QVERIFY(whole(progress.cancelButton()));
+        QVERIFY(whole(progress.bar()));
+        QTest::mouseClick(progress.cancelButton(), Qt::LeftButton);
+        QVERIFY(waitForExportEnd(f));
+    }
+
     void folder_data() {
         QTest::addColumn<QString>("stored"); // relative to the fixture's folder; "-" for empty
         QTest::addColumn<bool>("usesStored");
