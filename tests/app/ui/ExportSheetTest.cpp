@@ -417,10 +417,11 @@ class ExportSheetTest : public QObject {
             QPoint(sheet.qualityChoice()->width() * 5 / 6, sheet.qualityChoice()->height() / 2));
         QCOMPARE(f.model().exportQuality(), ExportQuality::sd);
         sheet.nameField()->setText(QStringLiteral("show"));
+        // What the progress view shows, read after the view has followed each change.
         QStringList phases;
+        const QLabel& shownPhase = *f.window().sheets().exportDialog().progressView()->phase();
         connect(&f.model(), &AppModel::exportPhaseChanged, this, [&] {
-            if (phases.isEmpty() || phases.last() != f.model().exportPhase())
-                phases << f.model().exportPhase();
+            if (phases.isEmpty() || phases.last() != shownPhase.text()) phases << shownPhase.text();
         });
         QTest::mouseClick(sheet.startButton(), Qt::LeftButton);
         QVERIFY(f.model().isExporting());
