@@ -280,6 +280,8 @@ class AppModel : public QObject {
     void removeAll();
     void sort(slideengine::ImageOrder order);
     void updateSelected(const SlideChange& change);
+    // Every slide at once, as one change: one undo step, one rebuild.
+    void updateAll(const SlideChange& change);
     void update(const Uuid& id, const SlideChange& change);
 
     // ---- Text layers and logo ----

@@ -107,6 +107,14 @@ void AppModel::updateSelected(const SlideChange& change) {
     setItems(std::move(items));
 }
 
+void AppModel::updateAll(const SlideChange& change) {
+    ChangeScope scope(*this);
+    if (m_items.empty()) return;
+    std::vector<SlideItem> items = m_items;
+    for (auto& item : items) change(item);
+    setItems(std::move(items));
+}
+
 void AppModel::update(const Uuid& id, const SlideChange& change) {
     ChangeScope scope(*this);
     std::vector<SlideItem> items = m_items;
