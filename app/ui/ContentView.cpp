@@ -78,7 +78,7 @@ ContentView::ContentView(AppModel& model, Settings& settings, ThumbnailCache& th
     m_editRows->setStretchFactor(1, 0);
     m_workspaces->addWidget(m_editRows);
 
-    m_grid = new GridPanel(model, settings, m_workspaces);
+    m_grid = new GridPanel(model, settings, thumbnails, m_workspaces);
     m_workspaces->addWidget(m_grid);
 
     m_audioColumns = makeSplitter(Qt::Horizontal, m_workspaces);
