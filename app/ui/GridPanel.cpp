@@ -402,8 +402,8 @@ void GridPanel::followViewport() {
 
 void GridPanel::scrollToSelection() {
     const auto& id = m_model.selectedID();
-    // The grid does not follow the playhead.
-    if (!id || m_model.isPlaying()) return;
+    // The grid does not follow the playhead; hidden, it has no layout to scroll by.
+    if (!id || m_model.isPlaying() || !isVisible()) return;
     const int card = m_area->cardOf(*id);
     if (card < 0) return;
     // The area's height may lag a change of the cards by one layout pass.

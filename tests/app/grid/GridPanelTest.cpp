@@ -418,8 +418,10 @@ class GridPanelTest final : public QObject {
 
     void scrollsToTheSelection_data() {
         QTest::addColumn<bool>("playing");
-        QTest::newRow("paused") << false;
-        QTest::newRow("playing") << true;
+        QTest::addColumn<bool>("hidden"); // the selection changes in another workspace
+        QTest::newRow("paused") << false << false;
+        QTest::newRow("playing") << true << false;
+        QTest::newRow("hidden") << false << true;
     }
     void scrollsToTheSelection() {
         QFETCH(bool, playing);
@@ -432,13 +434,16 @@ class GridPanelTest final : public QObject {
         // Not at first show.
         QCOMPARE(bar->value(), 0);
         QVERIFY(bar->maximum() > 0);
+        QFETCH(bool, hidden);
         grid.model().setIsPlaying(playing);
+        if (hidden) grid.panel->hide();
         grid.model().select(grid.model().items()[30].id, false, false, false);
+        if (hidden) grid.show();
         QTest::qWait(GridPanel::scrollMilliseconds + 150);
         const QRect shown(0, bar->value(), grid.panel->scrollArea()->viewport()->width(),
                           grid.panel->scrollArea()->viewport()->height());
         const QRect card = grid.panel->area()->cardRect(30).toAlignedRect();
-        if (playing) {
+        if (playing || hidden) {
             QCOMPARE(bar->value(), 0);
         } else {
             QVERIFY(shown.contains(card));
