@@ -102,8 +102,19 @@ void GridUnused::paint(QPainter& painter, const QRectF& card, const QImage& imag
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setClipPath(Painting::rounded(picture, GridCard::radius));
+    // The picture fades as one layer: the card fill under it must not show through the photo.
+    const QRect pixels = picture.toAlignedRect();
+    const qreal ratio = painter.device() ? painter.device()->devicePixelRatioF() : 1.0;
+    QImage layer(pixels.size() * ratio, QImage::Format_ARGB32_Premultiplied);
+    layer.setDevicePixelRatio(ratio);
+    layer.fill(Qt::transparent);
+    {
+        QPainter inLayer(&layer);
+        inLayer.translate(-pixels.topLeft());
+        GridThumb::paint(inLayer, picture, image);
+    }
     painter.setOpacity(hover ? hoverOpacity : restOpacity);
-    GridThumb::paint(painter, picture, image);
+    painter.drawImage(pixels.topLeft(), layer);
     painter.setOpacity(1);
     painter.setClipping(false);
 

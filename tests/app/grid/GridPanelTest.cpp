@@ -24,6 +24,7 @@
 #include "app/kit/PlayButton.h"
 #include "app/kit/SearchField.h"
 #include "app/kit/Settings.h"
+#include "app/kit/Theme.h"
 #include "app/kit/UnsavedDot.h"
 #include "app/model/TimeFormat.h"
 #include "app/ui/DropHandling.h"
@@ -720,6 +721,79 @@ class GridPanelTest final : public QObject {
         // Now a slide card in that place; the old unused child is gone.
         QCOMPARE(list->child(3)->text(QAccessible::Name), QStringLiteral("Slide 4, IMG_0043"));
         QCOMPARE(list->childCount(), 5);
+    }
+
+    // The painted states: the selection ring, the hover ring, the bar of the slide under
+    // the playhead, the drop bar in the gap, the faded unused photo and its hover.
+    void cardLooks() {
+        Grid grid;
+        // Photos without files: every picture is the placeholder.
+        const auto ids = grid.fixture.addPhotos("ABC");
+        std::vector<GridSlide> slides;
+        for (int i = 0; i < 3; ++i)
+            slides.push_back(GridSlide{i, ids[i], grid.model().items()[i].info.url, 5.0});
+        // The area alone, three 200-wide columns from x = 24: whole pixels on the first row.
+        GridArea standalone(grid.model(), grid.cache);
+        GridArea* area = &standalone;
+        area->setThumbSize(200);
+        area->setCards(std::move(slides), {GridUnused{test::photo("U.jpg")}});
+        area->resize(680, area->heightForWidth(680));
+        area->show();
+        QVERIFY(QTest::qWaitForWindowExposed(area));
+        QCOMPARE(area->cardRect(0).left(), 24.0);
+        QCOMPARE(area->cardRect(2).right(), 680.0 - 24);
+        const auto centreOf = [&](int card) { return area->cardRect(card).center().toPoint(); };
+        const auto hover = [&](QPointF at) {
+            QMouseEvent move(QEvent::MouseMove, at, area->mapToGlobal(at), Qt::NoButton, Qt::NoButton, {});
+            QCoreApplication::sendEvent(area, &move);
+        };
+        auto& model = grid.model();
+        model.select(ids[1], true, false, false); // selected and under the playhead
+        QCOMPARE(model.currentSlide(), std::optional(1));
+        QMimeData data;
+        data.setText(slideDragText(ids[0]));
+        QDragEnterEvent enter(centreOf(2), Qt::MoveAction | Qt::CopyAction, &data, Qt::LeftButton, {});
+        QCoreApplication::sendEvent(area, &enter);
+        QCOMPARE(area->dropTarget(), std::optional(ids[2]));
+        hover(centreOf(0));
+
+        // The pixel that holds the point.
+        const auto colourAt = [&](QPointF at) {
+            return area->grab().toImage().pixelColor(int(std::floor(at.x())), int(std::floor(at.y())));
+        };
+        const auto leftEdge = [&](int card) {
+            const QRectF box = area->cardRect(card);
+            return QPointF(box.left() + 0.5, box.top() + 40);
+        };
+        const QRectF middle = area->cardRect(1);
+        const double pictureBottom = middle.top() + middle.width() * 9 / 16;
+        QCOMPARE(colourAt(leftEdge(1)), Theme::accent);                                // selected
+        QCOMPARE(colourAt(leftEdge(0)), Theme::outline);                               // hover
+        QCOMPARE(colourAt(leftEdge(2)), Theme::control);                               // neither
+        QCOMPARE(colourAt({middle.center().x(), pictureBottom - 2.5}), Theme::accent); // current
+        QCOMPARE(colourAt({area->cardRect(0).center().x(), pictureBottom - 2.5}), Theme::control);
+        QCOMPARE(colourAt({area->cardRect(2).left() - 7.5, area->cardRect(2).center().y()}), Theme::accent);
+        QCOMPARE(colourAt({area->cardRect(1).left() - 7.5, area->cardRect(1).center().y()}), Theme::well);
+
+        const QPointF unusedPicture = area->cardRect(3).topLeft() + QPointF(100, 40);
+        const QColor faded = colourAt(unusedPicture);
+        hover(unusedPicture);
+        const QColor brighter = colourAt(unusedPicture);
+        const auto blend = [](double opacity) {
+            return QColor::fromRgbF(
+                Theme::well.redF() + (Theme::control.redF() - Theme::well.redF()) * opacity,
+                Theme::well.greenF() + (Theme::control.greenF() - Theme::well.greenF()) * opacity,
+                Theme::well.blueF() + (Theme::control.blueF() - Theme::well.blueF()) * opacity);
+        };
+        for (const auto& [shown, opacity] : {std::pair{faded, 0.45}, std::pair{brighter, 0.8}}) {
+            const QColor expected = blend(opacity);
+            QVERIFY2(std::abs(shown.red() - expected.red()) <= 2 &&
+                         std::abs(shown.blue() - expected.blue()) <= 2,
+                     qPrintable(shown.name() + QStringLiteral(" against ") + expected.name()));
+        }
+        QDragLeaveEvent leave;
+        QCoreApplication::sendEvent(area, &leave);
+        QCOMPARE(colourAt({area->cardRect(2).left() - 7.5, area->cardRect(2).center().y()}), Theme::well);
     }
 
     void onlyCardsInViewHoldThumbnails() {

@@ -1,0 +1,210 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The grid workspace over 500 slides and 1,500 unused photos (12-megapixel JPEGs and
+// PNGs, each file a hard link to one of a few sources, so every path is its own cache
+// key and its own decode): a fast scripted scroll through the whole grid, one viewport
+// every 16 ms frame, with the longest event the UI thread handled meanwhile, the
+// longest scroll step, the decodes started and dropped and the cache's bytes. The
+// baseline is the bare loadDownsampled at 640 px of the first screen's photos on a
+// pool of the same size.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <random>
+
+#include <QApplication>
+#include <QImage>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QThreadPool>
+
+#include "app/kit/Settings.h"
+#include "app/model/AppModel.h"
+#include "app/model/Clock.h"
+#include "app/model/HeadlessDesktop.h"
+#include "app/model/TimerScheduler.h"
+#include "app/shell/NoPreviewPlayer.h"
+#include "app/ui/GridArea.h"
+#include "app/ui/GridPanel.h"
+#include "app/ui/ThumbnailCache.h"
+#include "bench/RatioReporter.h"
+#include "engine/util/FileUrl.h"
+
+using namespace velmora;
+namespace fs = std::filesystem;
+using Steady = std::chrono::steady_clock;
+
+namespace {
+
+constexpr int slideCount = 500, unusedCount = 1500;
+
+// Times every event the application delivers; nested deliveries count in their outer one.
+class TimingApplication final : public QApplication {
+  public:
+    using QApplication::QApplication;
+    bool notify(QObject* receiver, QEvent* event) override {
+        if (!timing || depth > 0) {
+            ++depth;
+            const bool result = QApplication::notify(receiver, event);
+            --depth;
+            return result;
+        }
+        ++depth;
+        const auto start = Steady::now();
+        const bool result = QApplication::notify(receiver, event);
+        longest = std::max(longest, std::chrono::duration<double, std::milli>(Steady::now() - start).count());
+        --depth;
+        return result;
+    }
+    bool timing = false;
+    int depth = 0;
+    double longest = 0;
+};
+
+TimingApplication* application = nullptr;
+
+struct Folder {
+    fs::path root = fs::temp_directory_path() / "velmora-grid-bench";
+    fs::path photos = root / "photos";
+    std::vector<std::string> urls;
+
+    Folder() {
+        const fs::path sources = root / "sources";
+        fs::create_directories(sources);
+        fs::create_directories(photos);
+        std::vector<fs::path> kinds;
+        std::mt19937 rng(11);
+        for (int i = 0; i < 6; ++i) {
+            const bool png = i >= 4;
+            const fs::path path = sources / ("big" + std::to_string(i) + (png ? ".png" : ".jpg"));
+            if (!fs::exists(path)) {
+                const QSize size = png ? QSize(2000, 1500) : (i % 2 ? QSize(3000, 4000) : QSize(4000, 3000));
+                QImage image(size, QImage::Format_RGB32);
+                for (int y = 0; y < size.height(); ++y) {
+                    auto* row = reinterpret_cast<QRgb*>(image.scanLine(y));
+                    for (int x = 0; x < size.width(); ++x)
+                        row[x] = qRgb((x * 255 / size.width() + int(rng() % 24)) & 255,
+                                      (y * 255 / size.height()) & 255, (i * 40 + int(rng() % 16)) & 255);
+                }
+                image.save(QString::fromStdString(path.string()), png ? "PNG" : "JPG", 90);
+            }
+            kinds.push_back(path);
+        }
+        for (int i = 0; i < slideCount + unusedCount; ++i) {
+            const fs::path& source = kinds[i % kinds.size()];
+            char name[32];
+            std::snprintf(name, sizeof name, "p%04d", i);
+            const fs::path link = photos / (name + source.extension().string());
+            if (!fs::exists(link)) fs::create_hard_link(source, link);
+            urls.push_back(slideengine::fileUrlFromPath(link));
+        }
+    }
+};
+
+Folder& folder() {
+    static Folder made;
+    return made;
+}
+
+struct Services {
+    SystemClock clock;
+    TimerScheduler scheduler;
+    HeadlessDesktop desktop;
+    NoPreviewPlayer player;
+};
+
+int firstScreenCount = 0;
+
+void BM_BareDecodeOfTheFirstScreen(benchmark::State& state) {
+    const auto& urls = folder().urls;
+    const int count = firstScreenCount > 0 ? firstScreenCount : 20;
+    QThreadPool pool;
+    pool.setMaxThreadCount(ThumbnailCache().pool().maxThreadCount());
+    for (auto _ : state) {
+        for (int i = 0; i < count; ++i)
+            pool.start([url = urls[i]] { benchmark::DoNotOptimize(ThumbnailCache::fromLoader(url, 640)); });
+        pool.waitForDone();
+    }
+    state.counters["photos"] = count;
+}
+
+void BM_GridScroll(benchmark::State& state) {
+    for (auto _ : state) {
+        state.PauseTiming();
+        Services services;
+        AppModel model(
+            ModelEnvironment{services.desktop, services.clock, services.scheduler, services.player});
+        model.setAutosaveEnabled(false);
+        Settings settings(QString::fromStdString((folder().root / "settings.ini").string()));
+        ThumbnailCache cache;
+        model.openBrowser(slideengine::fileUrlFromPath(folder().photos), false);
+        while (model.isLoadingBrowser())
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        std::vector<slideengine::ImageInfo> slides(model.browserImages().begin(),
+                                                   model.browserImages().begin() + slideCount);
+        model.insert(slides);
+        GridPanel panel(model, settings, cache);
+        panel.resize(1480, 820);
+        panel.show();
+        QCoreApplication::processEvents();
+        GridArea& area = *panel.area();
+        while (area.slotCount() == 0 || area.shownCount() < area.slotCount())
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 2);
+        firstScreenCount = area.slotCount();
+        state.ResumeTiming();
+
+        QScrollArea* scroll = panel.scrollArea();
+        QScrollBar* bar = scroll->verticalScrollBar();
+        double longestStep = 0;
+        application->longest = 0;
+        application->timing = true;
+        int steps = 0;
+        for (int value = 0; value <= bar->maximum(); value += scroll->viewport()->height()) {
+            const auto step = Steady::now();
+            bar->setValue(value);
+            scroll->viewport()->repaint();
+            QCoreApplication::processEvents();
+            longestStep = std::max(longestStep,
+                                   std::chrono::duration<double, std::milli>(Steady::now() - step).count());
+            const auto frameEnd = step + std::chrono::milliseconds(16);
+            while (Steady::now() < frameEnd)
+                QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
+            ++steps;
+        }
+        application->timing = false;
+        state.PauseTiming();
+        cache.waitForDecodes();
+        QCoreApplication::processEvents();
+        const auto figures = cache.figures();
+        state.counters["steps"] = steps;
+        state.counters["longest_event_ms"] = application->longest;
+        state.counters["longest_step_ms"] = longestStep;
+        state.counters["first_screen_cards"] = firstScreenCount;
+        state.counters["decodes_started"] = figures.decodesStarted;
+        state.counters["decodes_dropped"] = figures.decodesDropped;
+        state.counters["cache_MB"] = figures.bytes / 1048576.0;
+        state.counters["cache_budget_MB"] = ThumbnailCache::maxBytes / 1048576.0;
+        state.counters["cache_entries"] = figures.entries;
+        state.ResumeTiming();
+    }
+}
+
+} // namespace
+
+BENCHMARK(BM_GridScroll)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3);
+BENCHMARK(BM_BareDecodeOfTheFirstScreen)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3);
+
+int main(int argc, char** argv) {
+    setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    TimingApplication app(argc, argv);
+    application = &app;
+    folder();
+    benchmark::Initialize(&argc, argv);
+    RatioReporter reporter("BM_BareDecodeOfTheFirstScreen",
+                           "the bare decode of the first screen's photos at 640 px on the pool");
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+    return 0;
+}
