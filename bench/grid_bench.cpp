@@ -54,13 +54,19 @@ class TimingApplication final : public QApplication {
         ++depth;
         const auto start = Steady::now();
         const bool result = QApplication::notify(receiver, event);
-        longest = std::max(longest, std::chrono::duration<double, std::milli>(Steady::now() - start).count());
+        const double spent = std::chrono::duration<double, std::milli>(Steady::now() - start).count();
+        if (spent > longest) {
+            longest = spent;
+            longestWhat = QString::fromLatin1(receiver->metaObject()->className()) + QLatin1Char('/') +
+                          QString::number(int(event->type()));
+        }
         --depth;
         return result;
     }
     bool timing = false;
     int depth = 0;
     double longest = 0;
+    QString longestWhat; // receiver class / event type
 };
 
 TimingApplication* application = nullptr;
@@ -178,6 +184,7 @@ void BM_GridScroll(benchmark::State& state) {
         cache.waitForDecodes();
         QCoreApplication::processEvents();
         const auto figures = cache.figures();
+        state.SetLabel(("longest: " + application->longestWhat).toStdString());
         state.counters["steps"] = steps;
         state.counters["longest_event_ms"] = application->longest;
         state.counters["longest_step_ms"] = longestStep;

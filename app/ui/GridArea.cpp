@@ -70,11 +70,13 @@ GridArea::Layout GridArea::layoutFor(double width, double thumbSize) {
     const double inner = std::min(width, maxWidth) - 2 * padding;
     Layout result;
     result.columns = AdaptiveColumns::fit(inner, thumbSize, 1.5 * thumbSize, columnSpacing);
+    // Cards on whole pixels, so their pictures are drawn as plain copies.
+    result.columns.width = std::floor(result.columns.width);
     const double used =
         result.columns.count * result.columns.width + (result.columns.count - 1) * columnSpacing;
     // The grid sits in the middle of a wide window, its columns in the middle of the grid.
-    result.left =
-        std::max(0.0, (width - std::min(width, maxWidth)) / 2) + padding + std::max(0.0, (inner - used) / 2);
+    result.left = std::round(std::max(0.0, (width - std::min(width, maxWidth)) / 2) + padding +
+                             std::max(0.0, (inner - used) / 2));
     result.pitch = GridCard::height(result.columns.width) + rowSpacing;
     return result;
 }
@@ -154,6 +156,18 @@ void GridArea::dropSlotsOutOfView() {
                                                                 : m_unused[i - m_slides.size()].info.url);
     for (auto it = m_slots.begin(); it != m_slots.end();)
         it = wanted.count(it->first) ? std::next(it) : m_slots.erase(it);
+    for (auto it = m_pictures.begin(); it != m_pictures.end();)
+        it = wanted.count(it->first) ? std::next(it) : m_pictures.erase(it);
+}
+
+const QPixmap& GridArea::pictureFor(const std::string& url, const QImage& image, QSize size) {
+    Picture& picture = m_pictures[url];
+    if (picture.pixmap.isNull() || picture.imageKey != image.cacheKey() || picture.size != size) {
+        picture.imageKey = image.cacheKey();
+        picture.size = size;
+        picture.pixmap = GridThumb::render(image, size, devicePixelRatioF());
+    }
+    return picture.pixmap;
 }
 
 void GridArea::updateCard(const std::string& key) {
@@ -194,6 +208,7 @@ void GridArea::paintEvent(QPaintEvent* event) {
             });
         }
         slot->show(url, GridThumb::maxPixel);
+        const QPixmap& picture = pictureFor(url, slot->image(), GridThumb::pictureRect(box).size().toSize());
         if (i < slides) {
             const GridSlide& card = m_slides[i];
             GridSlide::State state;
@@ -201,10 +216,10 @@ void GridArea::paintEvent(QPaintEvent* event) {
             state.current = current && *current == card.index;
             state.hover = m_hover == card.id.string();
             state.targeted = m_target == card.id;
-            card.paint(painter, box, slot->image(), state);
+            card.paint(painter, box, picture, state);
         } else {
             const GridUnused& card = m_unused[i - slides];
-            card.paint(painter, box, slot->image(), m_hover == card.info.url);
+            card.paint(painter, box, picture, m_hover == card.info.url);
         }
     }
 }

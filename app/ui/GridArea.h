@@ -18,7 +18,9 @@
 #include <string>
 #include <vector>
 
+#include <QImage>
 #include <QMimeData>
+#include <QPixmap>
 #include <QWidget>
 
 #include "app/ui/AdaptiveColumns.h"
@@ -107,6 +109,7 @@ class GridArea final : public QWidget, public PaintedItems {
     bool takeDrag(QDropEvent& event);
     void open(const slideengine::Uuid& id);
     void dropSlotsOutOfView();
+    const QPixmap& pictureFor(const std::string& url, const QImage& image, QSize size);
 
     AppModel& m_model;
     ThumbnailCache& m_cache;
@@ -119,6 +122,13 @@ class GridArea final : public QWidget, public PaintedItems {
     QPoint m_pressAt;
     std::string m_pressed; // the key of the card a left press landed on
     std::map<std::string, std::unique_ptr<ThumbnailSlot>> m_slots; // by photo URL
+    struct Picture {
+        qint64 imageKey = 0;
+        QSize size;
+        QPixmap pixmap;
+    };
+    // The card pictures in view, by photo URL, made again when the image or the size changes.
+    std::map<std::string, Picture> m_pictures;
 };
 
 } // namespace velmora

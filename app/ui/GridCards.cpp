@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/ui/GridCards.h"
 
+#include <cmath>
+
 #include <QFontMetricsF>
 #include <QPainter>
 
@@ -13,7 +15,23 @@
 namespace velmora {
 
 QRectF GridThumb::pictureRect(const QRectF& card) {
-    return {card.left(), card.top(), card.width(), card.width() / aspect};
+    return {card.left(), card.top(), card.width(), pictureHeight(card.width())};
+}
+
+double GridThumb::pictureHeight(double width) {
+    return std::round(width / aspect);
+}
+
+QPixmap GridThumb::render(const QImage& image, QSize size, qreal devicePixelRatio) {
+    QPixmap picture(size * devicePixelRatio);
+    picture.setDevicePixelRatio(devicePixelRatio);
+    picture.fill(Qt::transparent);
+    QPainter painter(&picture);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QRectF box(0, 0, size.width(), size.height());
+    painter.setClipPath(Painting::rounded(box, GridCard::radius));
+    paint(painter, box, image);
+    return picture;
 }
 
 void GridThumb::paint(QPainter& painter, const QRectF& picture, const QImage& image) {
@@ -22,7 +40,7 @@ void GridThumb::paint(QPainter& painter, const QRectF& picture, const QImage& im
 }
 
 double GridCard::height(double width) {
-    return width / GridThumb::aspect + captionGap + captionHeight;
+    return GridThumb::pictureHeight(width) + captionGap + captionHeight;
 }
 
 QRectF GridCard::captionRect(const QRectF& card) {
@@ -48,22 +66,22 @@ QString GridSlide::accessibleValue() const {
     return QString::number(duration, 'f', 1) + QStringLiteral(" giây");
 }
 
-void GridSlide::paint(QPainter& painter, const QRectF& card, const QImage& image, State state) const {
-    const QRectF picture = GridThumb::pictureRect(card);
+void GridSlide::paint(QPainter& painter, const QRectF& card, const QPixmap& picture, State state) const {
+    const QRectF box = GridThumb::pictureRect(card);
     painter.save();
+    painter.drawPixmap(box.topLeft(), picture);
     painter.setRenderHint(QPainter::Antialiasing);
-    painter.setClipPath(Painting::rounded(picture, GridCard::radius));
-    GridThumb::paint(painter, picture, image);
-    if (state.current)
-        painter.fillRect(
-            QRectF(picture.left(), picture.bottom() - currentBarHeight, picture.width(), currentBarHeight),
-            Theme::accent);
-    painter.setClipping(false);
+    if (state.current) {
+        painter.setClipPath(Painting::rounded(box, GridCard::radius));
+        painter.fillRect(QRectF(box.left(), box.bottom() - currentBarHeight, box.width(), currentBarHeight),
+                         Theme::accent);
+        painter.setClipping(false);
+    }
     if (state.selected || state.hover) {
         const double line = state.selected ? 2 : 1;
         painter.setPen(QPen(state.selected ? Theme::accent : Theme::outline, line));
         painter.setBrush(Qt::NoBrush);
-        painter.drawPath(Painting::rounded(picture.adjusted(line / 2, line / 2, -line / 2, -line / 2),
+        painter.drawPath(Painting::rounded(box.adjusted(line / 2, line / 2, -line / 2, -line / 2),
                                            GridCard::radius - line / 2));
     }
 
@@ -97,26 +115,13 @@ QString GridUnused::name() const {
     return BrowserCell::name(info.url);
 }
 
-void GridUnused::paint(QPainter& painter, const QRectF& card, const QImage& image, bool hover) const {
-    const QRectF picture = GridThumb::pictureRect(card);
+void GridUnused::paint(QPainter& painter, const QRectF& card, const QPixmap& picture, bool hover) const {
     painter.save();
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setClipPath(Painting::rounded(picture, GridCard::radius));
-    // The picture fades as one layer: the card fill under it must not show through the photo.
-    const QRect pixels = picture.toAlignedRect();
-    const qreal ratio = painter.device() ? painter.device()->devicePixelRatioF() : 1.0;
-    QImage layer(pixels.size() * ratio, QImage::Format_ARGB32_Premultiplied);
-    layer.setDevicePixelRatio(ratio);
-    layer.fill(Qt::transparent);
-    {
-        QPainter inLayer(&layer);
-        inLayer.translate(-pixels.topLeft());
-        GridThumb::paint(inLayer, picture, image);
-    }
+    // The picture fades as one layer: the card fill under it never shows through the photo.
     painter.setOpacity(hover ? hoverOpacity : restOpacity);
-    painter.drawImage(pixels.topLeft(), layer);
+    painter.drawPixmap(GridThumb::pictureRect(card).topLeft(), picture);
     painter.setOpacity(1);
-    painter.setClipping(false);
+    painter.setRenderHint(QPainter::Antialiasing);
 
     const QRectF caption = GridCard::captionRect(card);
     const QFont font = Theme::value();

@@ -9,6 +9,7 @@
 #include <string>
 
 #include <QImage>
+#include <QPixmap>
 #include <QRectF>
 #include <QString>
 
@@ -24,9 +25,14 @@ struct GridThumb {
     // Every card asks for this size, so one cached image serves every card width.
     static constexpr int maxPixel = 640;
 
+    // In whole pixels for a card of whole pixels, so pictures are drawn as plain copies.
     static QRectF pictureRect(const QRectF& card);
+    static double pictureHeight(double width);
     // The card fill, then the image (null: the placeholder) filling the frame, cropped.
     static void paint(QPainter& painter, const QRectF& picture, const QImage& image);
+    // The picture of a card as it is drawn, rounded corners included, made once per
+    // image and card size rather than scaled again on every paint.
+    static QPixmap render(const QImage& image, QSize size, qreal devicePixelRatio);
 };
 
 // Shared by both cards.
@@ -63,7 +69,8 @@ struct GridSlide {
         bool hover = false;
         bool targeted = false;
     };
-    void paint(QPainter& painter, const QRectF& card, const QImage& image, State state) const;
+    // picture: GridThumb::render of the card's size
+    void paint(QPainter& painter, const QRectF& card, const QPixmap& picture, State state) const;
 };
 
 struct GridUnused {
@@ -76,7 +83,7 @@ struct GridUnused {
     static constexpr double restOpacity = 0.45, hoverOpacity = 0.8;
 
     QString name() const;
-    void paint(QPainter& painter, const QRectF& card, const QImage& image, bool hover) const;
+    void paint(QPainter& painter, const QRectF& card, const QPixmap& picture, bool hover) const;
 };
 
 } // namespace velmora

@@ -411,7 +411,7 @@ class GridPanelTest final : public QObject {
         const QRectF first = area->cardRect(0), last = area->cardRect(columns.count - 1);
         QVERIFY(last.right() - first.left() <= 1600 - 48 + 1e-6);
         // Centred: the same room either side.
-        QVERIFY(std::abs(first.left() - (width - last.right())) < 1.0);
+        QVERIFY(std::abs(first.left() - (width - last.right())) <= 1.0); // whole pixels
         // Rows 24 apart.
         if (area->cardCount() > columns.count)
             QCOMPARE(area->cardRect(columns.count).top() - first.bottom(), 24.0);
