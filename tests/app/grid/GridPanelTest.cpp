@@ -15,6 +15,7 @@
 #include <QStackedWidget>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QToolTip>
 #include <QUrl>
 
 #include "app/kit/ElidedLabel.h"
@@ -794,6 +795,29 @@ class GridPanelTest final : public QObject {
         QDragLeaveEvent leave;
         QCoreApplication::sendEvent(area, &leave);
         QCOMPARE(colourAt({area->cardRect(2).left() - 7.5, area->cardRect(2).center().y()}), Theme::well);
+    }
+
+    void tooltips() {
+        Grid grid;
+        grid.openFolderWithThreeSlides();
+        grid.makePanel();
+        grid.show();
+        GridArea* area = grid.panel->area();
+        const auto tipAt = [&](QPoint at) {
+            QToolTip::hideText();
+            QHelpEvent help(QEvent::ToolTip, at, area->mapToGlobal(at));
+            QCoreApplication::sendEvent(area, &help);
+            return QToolTip::isVisible() ? QToolTip::text() : QString();
+        };
+        QCOMPARE(tipAt(grid.centreOf(0)), QStringLiteral("Nhấp đúp: mở ở màn chính"));
+        QCOMPARE(tipAt(grid.centreOf(3)), QStringLiteral("Nhấp đúp: thêm vào timeline"));
+        // The free area has none.
+        QHelpEvent free(QEvent::ToolTip, QPoint(5, 5), area->mapToGlobal(QPoint(5, 5)));
+        QCoreApplication::sendEvent(area, &free);
+        QVERIFY(!free.isAccepted());
+        QCOMPARE(grid.panel->reshuffleButton()->toolTip(),
+                 QStringLiteral("Xáo lại chuyển cảnh và chuyển động"));
+        QToolTip::hideText();
     }
 
     void onlyCardsInViewHoldThumbnails() {
