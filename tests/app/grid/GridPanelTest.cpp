@@ -441,16 +441,18 @@ class GridPanelTest final : public QObject {
         if (hidden) grid.panel->hide();
         grid.model().select(grid.model().items()[30].id, false, false, false);
         if (hidden) grid.show();
-        QTest::qWait(GridPanel::scrollMilliseconds + 150);
-        const QRect shown(0, bar->value(), grid.panel->scrollArea()->viewport()->width(),
-                          grid.panel->scrollArea()->viewport()->height());
+        const auto shown = [&] {
+            return QRect(0, bar->value(), grid.panel->scrollArea()->viewport()->width(),
+                         grid.panel->scrollArea()->viewport()->height());
+        };
         const QRect card = grid.panel->area()->cardRect(30).toAlignedRect();
         if (playing || hidden) {
+            QTest::qWait(GridPanel::scrollMilliseconds + 150);
             QCOMPARE(bar->value(), 0);
         } else {
-            QVERIFY(shown.contains(card));
+            QTRY_VERIFY(shown().contains(card));
             // Just into view: the card sits at the bottom edge.
-            QVERIFY(std::abs(shown.bottom() - card.bottom()) <= 2);
+            QVERIFY(std::abs(shown().bottom() - card.bottom()) <= 2);
         }
     }
 
