@@ -8,6 +8,8 @@
 // pool of the same size.
 #include <benchmark/benchmark.h>
 
+#include <ctime>
+
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
@@ -40,6 +42,12 @@ namespace {
 
 constexpr int slideCount = 500, unusedCount = 1500;
 
+double threadCpuMilliseconds() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return now.tv_sec * 1e3 + now.tv_nsec / 1e6;
+}
+
 // Times every event the application delivers; nested deliveries count in their outer one.
 class TimingApplication final : public QApplication {
   public:
@@ -53,7 +61,9 @@ class TimingApplication final : public QApplication {
         }
         ++depth;
         const auto start = Steady::now();
+        const double cpuStart = threadCpuMilliseconds();
         const bool result = QApplication::notify(receiver, event);
+        longestCpu = std::max(longestCpu, threadCpuMilliseconds() - cpuStart);
         const double spent = std::chrono::duration<double, std::milli>(Steady::now() - start).count();
         if (spent > longest) {
             longest = spent;
@@ -66,6 +76,9 @@ class TimingApplication final : public QApplication {
     bool timing = false;
     int depth = 0;
     double longest = 0;
+    // The same on the UI thread's own CPU clock: what the event costs without the waits a
+    // loaded machine adds.
+    double longestCpu = 0;
     QString longestWhat; // receiver class / event type
 };
 
@@ -165,6 +178,7 @@ void BM_GridScroll(benchmark::State& state) {
         QScrollBar* bar = scroll->verticalScrollBar();
         double longestStep = 0;
         application->longest = 0;
+        application->longestCpu = 0;
         application->timing = true;
         int steps = 0;
         for (int value = 0; value <= bar->maximum(); value += scroll->viewport()->height()) {
@@ -187,6 +201,7 @@ void BM_GridScroll(benchmark::State& state) {
         state.SetLabel(("longest: " + application->longestWhat).toStdString());
         state.counters["steps"] = steps;
         state.counters["longest_event_ms"] = application->longest;
+        state.counters["longest_event_cpu_ms"] = application->longestCpu;
         state.counters["longest_step_ms"] = longestStep;
         state.counters["first_screen_cards"] = firstScreenCount;
         state.counters["decodes_started"] = figures.decodesStarted;
