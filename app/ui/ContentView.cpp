@@ -70,7 +70,7 @@ ContentView::ContentView(AppModel& model, Settings& settings, ThumbnailCache& th
     m_editColumns->setStretchFactor(1, 1);
     m_editColumns->setStretchFactor(2, 0);
     m_editColumns->setMinimumHeight(topRowMinHeight);
-    m_timeline = new TimelinePanel(model, m_editRows);
+    m_timeline = new TimelinePanel(model, thumbnails, m_editRows);
     m_timeline->setMaximumHeight(timelineMaxHeight);
     m_editRows->addWidget(m_editColumns);
     m_editRows->addWidget(m_timeline);
