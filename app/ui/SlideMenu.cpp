@@ -23,7 +23,8 @@ QString counted(const QString& before, int n, const QString& after = QStringLite
 
 } // namespace
 
-SlideMenu::SlideMenu(AppModel& model, const Uuid& id, QWidget* parent) : QMenu(parent), m_model(model), m_id(id) {
+SlideMenu::SlideMenu(AppModel& model, const Uuid& id, QWidget* parent)
+    : QMenu(parent), m_model(model), m_id(id) {
     const auto& selected = model.selectedIDs();
     m_group = selected.contains(id) && selected.size() >= 2;
     const int n = m_group ? static_cast<int>(selected.size()) : 1;
@@ -32,8 +33,8 @@ SlideMenu::SlideMenu(AppModel& model, const Uuid& id, QWidget* parent) : QMenu(p
     add(*this, QStringLiteral("Xem slide này"), Command::open);
     QMenu* motion = addMenu(m_group ? counted(QStringLiteral("Chuyển động ("), n, QStringLiteral(" slide)"))
                                     : QStringLiteral("Chuyển động"));
-    const QString motionTitles[] = {QStringLiteral("Tự động"), QStringLiteral("Zoom vào"), QStringLiteral("Zoom ra"),
-                                    QStringLiteral("Đứng yên")};
+    const QString motionTitles[] = {QStringLiteral("Tự động"), QStringLiteral("Zoom vào"),
+                                    QStringLiteral("Zoom ra"), QStringLiteral("Đứng yên")};
     for (MotionChoice choice : allMotionChoices)
         add(*motion, motionTitles[static_cast<int>(choice)], Command::motion, static_cast<int>(choice));
     QMenu* layout = addMenu(m_group ? counted(QStringLiteral("Bố cục ("), n, QStringLiteral(" slide)"))
@@ -42,10 +43,12 @@ SlideMenu::SlideMenu(AppModel& model, const Uuid& id, QWidget* parent) : QMenu(p
                                     QStringLiteral("Vừa khung, nền mờ")};
     for (LayoutChoice choice : allLayoutChoices)
         add(*layout, layoutTitles[static_cast<int>(choice)], Command::layout, static_cast<int>(choice));
-    add(*this, m_group ? counted(QStringLiteral("Đặt lại tuỳ chỉnh của "), n) : QStringLiteral("Đặt lại tuỳ chỉnh"),
+    add(*this,
+        m_group ? counted(QStringLiteral("Đặt lại tuỳ chỉnh của "), n) : QStringLiteral("Đặt lại tuỳ chỉnh"),
         Command::reset)
         ->setEnabled(m_group || (item && item->hasOverrides()));
-    add(*this, m_group ? counted(QStringLiteral("Xoá chữ của "), n) : QStringLiteral("Xoá chữ"), Command::removeTexts)
+    add(*this, m_group ? counted(QStringLiteral("Xoá chữ của "), n) : QStringLiteral("Xoá chữ"),
+        Command::removeTexts)
         ->setEnabled(m_group || (item && !item->texts.empty()));
     addSeparator();
     add(*this, QStringLiteral("Chọn tất cả"), Command::selectAll);
@@ -73,8 +76,10 @@ void SlideMenu::run(const QAction* chosen) {
 
 void SlideMenu::run(AppModel& model, const Uuid& id, bool group, Command command, int choice) {
     const auto edit = [&](const AppModel::SlideChange& change) {
-        if (group) model.updateSelected(change);
-        else model.update(id, change); // nothing when the slide is gone
+        if (group)
+            model.updateSelected(change);
+        else
+            model.update(id, change); // nothing when the slide is gone
     };
     switch (command) {
     case Command::open:

@@ -33,8 +33,10 @@ TimelinePanel::TimelinePanel(AppModel& model, ThumbnailCache& cache, QWidget* pa
 
     connect(m_sort, &IconButton::clicked, this, &TimelinePanel::openSortMenu);
     connect(m_delete, &IconButton::clicked, this, [this] { m_model.removeSelected(); });
-    connect(m_size, &ThumbSizeSlider::valueEdited, this, [this](double value) { m_model.setTimelineCardWidth(value); });
-    connect(&model, &AppModel::timelineCardWidthChanged, this, [this] { m_size->setValue(m_model.timelineCardWidth()); });
+    connect(m_size, &ThumbSizeSlider::valueEdited, this,
+            [this](double value) { m_model.setTimelineCardWidth(value); });
+    connect(&model, &AppModel::timelineCardWidthChanged, this,
+            [this] { m_size->setValue(m_model.timelineCardWidth()); });
     connect(&model, &AppModel::previewKeyModified, this, &TimelinePanel::refreshHeader);
     connect(&model, &AppModel::projectURLChanged, this, &TimelinePanel::refreshHeader);
     connect(&model, &AppModel::selectedIDChanged, this, &TimelinePanel::refreshHeader);
@@ -42,7 +44,9 @@ TimelinePanel::TimelinePanel(AppModel& model, ThumbnailCache& cache, QWidget* pa
     refreshHeader();
 }
 
-QString TimelinePanel::title() const { return QStringLiteral("Timeline"); }
+QString TimelinePanel::title() const {
+    return QStringLiteral("Timeline");
+}
 
 QString TimelinePanel::subtitle() const {
     if (m_model.items().empty()) return {};
@@ -63,9 +67,12 @@ void TimelinePanel::openSortMenu() {
     menu.addSeparator();
     QAction* clear = menu.addAction(QStringLiteral("Xoá tất cả slide"));
     const QAction* chosen = menu.exec(m_sort->mapToGlobal(QPoint(0, m_sort->height())));
-    if (chosen == byName) m_model.sort(slideengine::ImageOrder::name);
-    else if (chosen == byDate) m_model.sort(slideengine::ImageOrder::date);
-    else if (chosen == clear) m_model.removeAll();
+    if (chosen == byName)
+        m_model.sort(slideengine::ImageOrder::name);
+    else if (chosen == byDate)
+        m_model.sort(slideengine::ImageOrder::date);
+    else if (chosen == clear)
+        m_model.removeAll();
 }
 
 } // namespace velmora

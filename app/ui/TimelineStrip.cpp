@@ -7,9 +7,9 @@
 
 #include <QApplication>
 #include <QContextMenuEvent>
-#include <QMenu>
 #include <QDrag>
 #include <QHelpEvent>
+#include <QMenu>
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QPainter>
@@ -78,8 +78,8 @@ TimelineStrip::TimelineStrip(AppModel& model, ThumbnailCache& cache, QWidget* pa
         if (m_model.isPlaying() && current && *current >= 0 && *current < static_cast<int>(m_cards.size()))
             scrollToCard(*current, true);
     });
-    for (auto signal : {&AppModel::musicURLChanged, &AppModel::musicDurationChanged, &AppModel::waveformChanged,
-                        &AppModel::musicOptionsChanged})
+    for (auto signal : {&AppModel::musicURLChanged, &AppModel::musicDurationChanged,
+                        &AppModel::waveformChanged, &AppModel::musicOptionsChanged})
         connect(&model, signal, this, [this] { viewport()->update(toViewport(m_bar)); });
     relayout();
 }
@@ -103,7 +103,8 @@ void TimelineStrip::relayout() {
         card.rect = QRectF(x, padding, w, captionHeight + h);
         card.duration = i < project.slides.size() ? project.slides[i].duration : 0;
         x += w;
-        if (i + 1 < n && i < project.slides.size() && project.slides[i].transition && i < timeline.entries().size()) {
+        if (i + 1 < n && i < project.slides.size() && project.slides[i].transition &&
+            i < timeline.entries().size()) {
             card.spec = project.slides[i].transition;
             card.tile = QRectF(x, padding, tileWidth, captionHeight + h);
             x += tileWidth;
@@ -115,7 +116,8 @@ void TimelineStrip::relayout() {
     m_endZone = QRectF(x, padding, empty ? 260 : 64, h + 20);
     x = m_endZone.right();
     const double rowWidth = x - padding;
-    m_bar = QRectF(padding, padding + captionHeight + h + rowSpacing, std::max(barMinWidth, rowWidth), barHeight);
+    m_bar =
+        QRectF(padding, padding + captionHeight + h + rowSpacing, std::max(barMinWidth, rowWidth), barHeight);
     m_contentWidth = std::max(x, m_bar.right()) + padding;
     m_contentHeight = m_bar.bottom() + padding;
     if (m_hover && indexOf(*m_hover) < 0) m_hover = std::nullopt;
@@ -129,10 +131,12 @@ void TimelineStrip::relayout() {
 
 void TimelineStrip::updateScrollRange() {
     const QSize view = viewport()->size();
-    horizontalScrollBar()->setRange(0, std::max(0, static_cast<int>(std::ceil(m_contentWidth)) - view.width()));
+    horizontalScrollBar()->setRange(0,
+                                    std::max(0, static_cast<int>(std::ceil(m_contentWidth)) - view.width()));
     horizontalScrollBar()->setPageStep(view.width());
     horizontalScrollBar()->setSingleStep(24);
-    verticalScrollBar()->setRange(0, std::max(0, static_cast<int>(std::ceil(m_contentHeight)) - view.height()));
+    verticalScrollBar()->setRange(0,
+                                  std::max(0, static_cast<int>(std::ceil(m_contentHeight)) - view.height()));
     verticalScrollBar()->setPageStep(view.height());
 }
 
@@ -186,7 +190,9 @@ bool TimelineStrip::soundtrackAt(const QPoint& viewportPosition) const {
     return m_bar.contains(toContent(*this, viewportPosition));
 }
 
-QString TimelineStrip::tenths(double value) { return QString::number(value, 'f', 1); }
+QString TimelineStrip::tenths(double value) {
+    return QString::number(value, 'f', 1);
+}
 
 QString TimelineStrip::cardValue(double duration, bool overrides, int layers, bool current) {
     QStringList parts{tenths(duration) + QStringLiteral(" giây")};
@@ -277,8 +283,8 @@ void TimelineStrip::paintCard(QPainter& painter, int index) {
     double right = line.right() - durationWidth;
     painter.setFont(durationFont);
     painter.setPen(item.duration ? Theme::marker : Theme::secondary);
-    painter.drawText(QRectF(right, line.top(), durationWidth, line.height()), Qt::AlignVCenter | Qt::AlignRight,
-                     seconds);
+    painter.drawText(QRectF(right, line.top(), durationWidth, line.height()),
+                     Qt::AlignVCenter | Qt::AlignRight, seconds);
     right -= 4;
     if (item.hasOverrides()) {
         painter.setPen(Qt::NoPen);
@@ -348,7 +354,8 @@ void TimelineStrip::paintEndZone(QPainter& painter) {
     const bool empty = m_cards.empty();
     const QRectF inner = m_endZone.adjusted(6, 6, -6, -6);
     const double textHeight = empty ? 18 : 0;
-    const QRectF plus(inner.center().x() - 8, inner.center().y() - (16 + (empty ? 4 + textHeight : 0)) / 2, 16, 16);
+    const QRectF plus(inner.center().x() - 8, inner.center().y() - (16 + (empty ? 4 + textHeight : 0)) / 2,
+                      16, 16);
     Symbols::draw(painter, plus, "plus", 12, Theme::secondary);
     if (empty) {
         painter.setFont(Theme::label());
@@ -359,7 +366,11 @@ void TimelineStrip::paintEndZone(QPainter& painter) {
 }
 
 const QPainterPath& TimelineStrip::wavePath(const QRectF& rect, double scale) {
-    const WaveKey key{rect.size(), m_total, m_model.musicDuration().value_or(0), scale, m_model.musicOptions().loop,
+    const WaveKey key{rect.size(),
+                      m_total,
+                      m_model.musicDuration().value_or(0),
+                      scale,
+                      m_model.musicOptions().loop,
                       m_model.waveform().size()};
     auto& [cachedKey, path] = m_waves[scale];
     // The peaks change only with the music, which also changes the length or the count;
@@ -381,8 +392,8 @@ void TimelineStrip::paintSoundtrack(QPainter& painter) {
         Symbols::draw(painter, icon, "music.note", 12, Theme::secondary);
         painter.setFont(Theme::label());
         painter.setPen(Theme::secondary);
-        painter.drawText(QRectF(icon.right() + 6, box.top(), box.width() - 40, box.height()), Qt::AlignVCenter,
-                         QStringLiteral("Chưa có nhạc nền · kéo file nhạc vào đây"));
+        painter.drawText(QRectF(icon.right() + 6, box.top(), box.width() - 40, box.height()),
+                         Qt::AlignVCenter, QStringLiteral("Chưa có nhạc nền · kéo file nhạc vào đây"));
         return;
     }
     Painting::fillAndStroke(painter, box, 12, Theme::card, Theme::divider);
@@ -405,7 +416,8 @@ void TimelineStrip::paintSoundtrack(QPainter& painter) {
     painter.save();
     painter.translate(lane.topLeft());
     painter.setPen(Qt::NoPen);
-    const QColor colours[] = {Painting::withOpacity(Theme::accent, 0.28), Painting::withOpacity(Theme::accent, 0.45)};
+    const QColor colours[] = {Painting::withOpacity(Theme::accent, 0.28),
+                              Painting::withOpacity(Theme::accent, 0.45)};
     painter.setBrush(colours[0]);
     painter.drawPath(wavePath(lane, 1));
     painter.setBrush(colours[1]);
@@ -441,7 +453,8 @@ void TimelineStrip::dropSlotsOutOfView() {
     const QRectF visible = QRectF(viewport()->rect()).translated(horizontalScrollBar()->value(), 0);
     std::set<Uuid> wanted;
     for (const Card& card : m_cards)
-        if (card.rect.intersects(visible.adjusted(-card.rect.width(), 0, card.rect.width(), 0))) wanted.insert(card.id);
+        if (card.rect.intersects(visible.adjusted(-card.rect.width(), 0, card.rect.width(), 0)))
+            wanted.insert(card.id);
     for (auto it = m_slots.begin(); it != m_slots.end();)
         it = wanted.contains(it->first) ? std::next(it) : m_slots.erase(it);
 }
@@ -503,7 +516,8 @@ void TimelineStrip::mouseMoveEvent(QMouseEvent* event) {
     }
     const int tile = tileAt(at);
     if (tile != m_hoverTile) {
-        if (m_hoverTile >= 0 && m_hoverTile < static_cast<int>(m_cards.size())) repaintCard(m_cards[m_hoverTile].id);
+        if (m_hoverTile >= 0 && m_hoverTile < static_cast<int>(m_cards.size()))
+            repaintCard(m_cards[m_hoverTile].id);
         m_hoverTile = tile;
         if (tile >= 0) repaintCard(m_cards[tile].id);
     }
@@ -515,7 +529,9 @@ void TimelineStrip::mouseMoveEvent(QMouseEvent* event) {
     }
 }
 
-void TimelineStrip::mouseReleaseEvent(QMouseEvent*) { m_pressed = std::nullopt; }
+void TimelineStrip::mouseReleaseEvent(QMouseEvent*) {
+    m_pressed = std::nullopt;
+}
 
 void TimelineStrip::leaveEvent(QEvent*) {
     repaintCard(m_hover);
@@ -546,7 +562,8 @@ void TimelineStrip::contextMenuEvent(QContextMenuEvent* event) {
         QPointer<TimelineStrip> alive(this);
         const QAction* chosen = menu.exec(event->globalPos());
         if (!alive) return;
-        if (chosen == preset) followPreset(m_model, id);
+        if (chosen == preset)
+            followPreset(m_model, id);
         else if (chosen == change) {
             const int now = indexOf(id);
             if (now >= 0 && m_cards[now].tile) emit pickerRequested(id, toViewport(*m_cards[now].tile));
@@ -558,8 +575,10 @@ void TimelineStrip::contextMenuEvent(QContextMenuEvent* event) {
         QPointer<TimelineStrip> alive(this);
         const QAction* chosen = menu.exec(event->globalPos());
         if (!alive) return;
-        if (chosen == change) m_model.chooseMusic();
-        else if (chosen == remove) m_model.setMusic(std::nullopt);
+        if (chosen == change)
+            m_model.chooseMusic();
+        else if (chosen == remove)
+            m_model.setMusic(std::nullopt);
     }
 }
 
@@ -577,16 +596,23 @@ bool TimelineStrip::viewportEvent(QEvent* event) {
         auto* help = static_cast<QHelpEvent*>(event);
         const QPoint at = help->pos();
         QString text;
-        if (const int tile = tileAt(at); tile >= 0) text = tileTooltip(*m_cards[tile].spec);
-        else if (endZoneAt(at)) text = QStringLiteral("Thêm ảnh vào cuối");
-        else if (soundtrackAt(at) && m_model.musicURL()) text = QStringLiteral("Nhấp đúp: chi tiết âm thanh");
+        if (const int tile = tileAt(at); tile >= 0)
+            text = tileTooltip(*m_cards[tile].spec);
+        else if (endZoneAt(at))
+            text = QStringLiteral("Thêm ảnh vào cuối");
+        else if (soundtrackAt(at) && m_model.musicURL())
+            text = QStringLiteral("Nhấp đúp: chi tiết âm thanh");
         else if (const int card = cardAt(at); card >= 0 && card < static_cast<int>(m_model.items().size())) {
             const SlideItem& item = m_model.items()[card];
-            if (!item.texts.empty()) text = QString::number(item.texts.size()) + QStringLiteral(" layer chữ");
-            else if (item.hasOverrides()) text = QStringLiteral("Slide có tuỳ chỉnh riêng");
+            if (!item.texts.empty())
+                text = QString::number(item.texts.size()) + QStringLiteral(" layer chữ");
+            else if (item.hasOverrides())
+                text = QStringLiteral("Slide có tuỳ chỉnh riêng");
         }
-        if (text.isEmpty()) QToolTip::hideText();
-        else QToolTip::showText(help->globalPos(), text, viewport());
+        if (text.isEmpty())
+            QToolTip::hideText();
+        else
+            QToolTip::showText(help->globalPos(), text, viewport());
         return true;
     }
     return QAbstractScrollArea::viewportEvent(event);
@@ -605,9 +631,12 @@ void TimelineStrip::scrollToCard(int index, bool centre) {
     const QRectF box = m_cards[index].rect;
     const int view = viewport()->width();
     int target = bar->value();
-    if (centre) target = static_cast<int>(std::lround(box.center().x() - view / 2.0));
-    else if (box.left() < bar->value()) target = static_cast<int>(std::floor(box.left()));
-    else if (box.right() > bar->value() + view) target = static_cast<int>(std::ceil(box.right())) - view;
+    if (centre)
+        target = static_cast<int>(std::lround(box.center().x() - view / 2.0));
+    else if (box.left() < bar->value())
+        target = static_cast<int>(std::floor(box.left()));
+    else if (box.right() > bar->value() + view)
+        target = static_cast<int>(std::ceil(box.right())) - view;
     bar->setValue(std::clamp(target, bar->minimum(), bar->maximum()));
 }
 
@@ -627,8 +656,10 @@ void TimelineStrip::startDrag(int index) {
 void TimelineStrip::setDropTarget(Target target, std::optional<Uuid> id) {
     if (target == m_dropTarget && id == m_dropCard) return;
     repaintCard(m_dropCard);
-    if (m_dropTarget == Target::endZone || target == Target::endZone) viewport()->update(toViewport(m_endZone));
-    if (m_dropTarget == Target::soundtrack || target == Target::soundtrack) viewport()->update(toViewport(m_bar));
+    if (m_dropTarget == Target::endZone || target == Target::endZone)
+        viewport()->update(toViewport(m_endZone));
+    if (m_dropTarget == Target::soundtrack || target == Target::soundtrack)
+        viewport()->update(toViewport(m_bar));
     m_dropTarget = target;
     m_dropCard = id;
     repaintCard(m_dropCard);
@@ -641,14 +672,18 @@ struct DropPlace {
 };
 } // namespace
 
-void TimelineStrip::dragEnterEvent(QDragEnterEvent* event) { dragMoveEvent(event); }
+void TimelineStrip::dragEnterEvent(QDragEnterEvent* event) {
+    dragMoveEvent(event);
+}
 
 void TimelineStrip::dragMoveEvent(QDragMoveEvent* event) {
     const QPoint at = event->position().toPoint();
     // Near either end the row scrolls by itself.
     QScrollBar* bar = horizontalScrollBar();
-    if (at.x() < 24) bar->setValue(bar->value() - 12);
-    else if (at.x() > viewport()->width() - 24) bar->setValue(bar->value() + 12);
+    if (at.x() < 24)
+        bar->setValue(bar->value() - 12);
+    else if (at.x() > viewport()->width() - 24)
+        bar->setValue(bar->value() + 12);
     const DropVerdict verdict = event->mimeData() ? dropVerdict(*event->mimeData()) : DropVerdict{};
     Target target = Target::none;
     std::optional<Uuid> id;
@@ -668,7 +703,9 @@ void TimelineStrip::dragMoveEvent(QDragMoveEvent* event) {
     setDropTarget(target, id);
 }
 
-void TimelineStrip::dragLeaveEvent(QDragLeaveEvent*) { setDropTarget(Target::none, std::nullopt); }
+void TimelineStrip::dragLeaveEvent(QDragLeaveEvent*) {
+    setDropTarget(Target::none, std::nullopt);
+}
 
 void TimelineStrip::dropEvent(QDropEvent* event) {
     const Target target = m_dropTarget;
@@ -682,14 +719,16 @@ void TimelineStrip::dropEvent(QDropEvent* event) {
         event->ignore();
         return;
     }
-    if (!handleDrop(*event->mimeData(), m_model, target == Target::card ? before : std::nullopt)) event->ignore();
+    if (!handleDrop(*event->mimeData(), m_model, target == Target::card ? before : std::nullopt))
+        event->ignore();
 }
 
 // ---- Screen readers ----
 
 int TimelineStrip::accessibleItemCount() const {
     int count = static_cast<int>(m_cards.size()) + 2;
-    for (const Card& card : m_cards) count += card.tile ? 1 : 0;
+    for (const Card& card : m_cards)
+        count += card.tile ? 1 : 0;
     return count;
 }
 
@@ -704,7 +743,8 @@ PaintedItem TimelineStrip::accessibleItem(int index) const {
         if (at++ == index) {
             if (i >= items.size()) return out;
             const SlideItem& item = items[i];
-            out.name = QStringLiteral("Slide ") + QString::number(i + 1) + QStringLiteral(", ") + fileStem(item.info.url);
+            out.name = QStringLiteral("Slide ") + QString::number(i + 1) + QStringLiteral(", ") +
+                       fileStem(item.info.url);
             out.value = cardValue(card.duration, item.hasOverrides(), static_cast<int>(item.texts.size()),
                                   m_model.currentSlide() == static_cast<int>(i));
             out.rect = toViewport(card.rect);
@@ -743,12 +783,15 @@ void TimelineStrip::doAccessibleItemAction(int index, const QString& action) {
     int at = 0;
     for (std::size_t i = 0; i < m_cards.size(); ++i) {
         if (at++ == index) {
-            if (action == QAccessibleActionInterface::pressAction()) m_model.select(m_cards[i].id, true, false, false);
+            if (action == QAccessibleActionInterface::pressAction())
+                m_model.select(m_cards[i].id, true, false, false);
             return;
         }
         if (m_cards[i].tile && at++ == index) {
-            if (action == QAccessibleActionInterface::pressAction()) tileAction(static_cast<int>(i));
-            else if (action == changeTransition) emit pickerRequested(m_cards[i].id, toViewport(*m_cards[i].tile));
+            if (action == QAccessibleActionInterface::pressAction())
+                tileAction(static_cast<int>(i));
+            else if (action == changeTransition)
+                emit pickerRequested(m_cards[i].id, toViewport(*m_cards[i].tile));
             return;
         }
     }

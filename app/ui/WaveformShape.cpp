@@ -27,31 +27,37 @@ QPainterPath WaveformShape::path(const QRectF& rect) const {
         const auto start = static_cast<long long>(position);
         const auto end = std::min(start + count, n);
         float v = 0;
-        for (long long i = start; i < end; ++i) v = std::max(v, peaks[static_cast<std::size_t>(i)]);
+        for (long long i = start; i < end; ++i)
+            v = std::max(v, peaks[static_cast<std::size_t>(i)]);
         const double a = half * v * scale;
         tops.emplace_back(x, a >= 0.5 ? midY - a : midY - 0.5);
     }
     QPainterPath shape;
     if (tops.empty()) return shape;
     shape.moveTo(tops.front());
-    for (std::size_t i = 1; i < tops.size(); ++i) shape.lineTo(tops[i]);
-    for (auto it = tops.rbegin(); it != tops.rend(); ++it) shape.lineTo(it->x(), 2 * midY - it->y());
+    for (std::size_t i = 1; i < tops.size(); ++i)
+        shape.lineTo(tops[i]);
+    for (auto it = tops.rbegin(); it != tops.rend(); ++it)
+        shape.lineTo(it->x(), 2 * midY - it->y());
     shape.closeSubpath();
     return shape;
 }
 
 double WaveformShape::share(double totalDuration, double musicDuration) {
-    if (!std::isfinite(totalDuration) || !std::isfinite(musicDuration) || totalDuration <= 0 || musicDuration <= 0)
+    if (!std::isfinite(totalDuration) || !std::isfinite(musicDuration) || totalDuration <= 0 ||
+        musicDuration <= 0)
         return 1;
     return std::min(musicDuration / totalDuration, 1.0);
 }
 
-std::vector<double> WaveformShape::loopMarks(double width, double totalDuration, double musicDuration, bool loop) {
+std::vector<double> WaveformShape::loopMarks(double width, double totalDuration, double musicDuration,
+                                             bool loop) {
     std::vector<double> marks;
     const double f = share(totalDuration, musicDuration);
     const double pitch = width * f;
     if (!loop || f >= 1 || !(pitch > 6)) return marks;
-    for (int k = 1; k * pitch < width; ++k) marks.push_back(k * pitch);
+    for (int k = 1; k * pitch < width; ++k)
+        marks.push_back(k * pitch);
     return marks;
 }
 

@@ -16,7 +16,8 @@ namespace {
 QStringList menuTitles(const QMenu& menu) {
     QStringList out;
     for (const QAction* action : menu.actions())
-        if (!action->isSeparator()) out << action->text() + (action->isEnabled() ? QString() : QStringLiteral(" ✗"));
+        if (!action->isSeparator())
+            out << action->text() + (action->isEnabled() ? QString() : QStringLiteral(" ✗"));
     return out;
 }
 
@@ -41,11 +42,13 @@ class SlideMenuTest : public QObject {
         QTest::addColumn<bool>("withTexts");
         QTest::addColumn<bool>("withOwnDuration");
         QTest::addColumn<QStringList>("expected");
-        const QStringList single{QStringLiteral("Xem slide này"), QStringLiteral("Chuyển động"), QStringLiteral("Bố cục"),
-                                 QStringLiteral("Đặt lại tuỳ chỉnh ✗"), QStringLiteral("Xoá chữ ✗"),
-                                 QStringLiteral("Chọn tất cả"), QStringLiteral("Xoá slide")};
+        const QStringList single{QStringLiteral("Xem slide này"), QStringLiteral("Chuyển động"),
+                                 QStringLiteral("Bố cục"),        QStringLiteral("Đặt lại tuỳ chỉnh ✗"),
+                                 QStringLiteral("Xoá chữ ✗"),     QStringLiteral("Chọn tất cả"),
+                                 QStringLiteral("Xoá slide")};
         QTest::newRow("plain slide") << QList<int>{} << 1 << false << false << single;
-        QTest::newRow("outside a group counts as single") << QList<int>{0, 2} << 1 << false << false << single;
+        QTest::newRow("outside a group counts as single")
+            << QList<int>{0, 2} << 1 << false << false << single;
         QTest::newRow("a one-slide selection is single") << QList<int>{1} << 1 << false << false << single;
         QStringList textsOnly = single;
         textsOnly[4] = QStringLiteral("Xoá chữ");
@@ -56,10 +59,11 @@ class SlideMenuTest : public QObject {
         QTest::newRow("own duration") << QList<int>{} << 1 << false << true << own;
         QTest::newRow("one of three selected")
             << QList<int>{0, 1, 2} << 1 << false << false
-            << QStringList{QStringLiteral("Xem slide này"), QStringLiteral("Chuyển động (3 slide)"),
-                           QStringLiteral("Bố cục (3 slide)"), QStringLiteral("Đặt lại tuỳ chỉnh của 3 slide"),
-                           QStringLiteral("Xoá chữ của 3 slide"), QStringLiteral("Chọn tất cả"),
-                           QStringLiteral("Xoá 3 slide")};
+            << QStringList{
+                   QStringLiteral("Xem slide này"),       QStringLiteral("Chuyển động (3 slide)"),
+                   QStringLiteral("Bố cục (3 slide)"),    QStringLiteral("Đặt lại tuỳ chỉnh của 3 slide"),
+                   QStringLiteral("Xoá chữ của 3 slide"), QStringLiteral("Chọn tất cả"),
+                   QStringLiteral("Xoá 3 slide")};
     }
     void titles() {
         QFETCH(QList<int>, selected);
@@ -75,7 +79,8 @@ class SlideMenuTest : public QObject {
             if (withOwnDuration) item.duration = 2;
         });
         std::set<Uuid> chosen;
-        for (int i : selected) chosen.insert(ids[i]);
+        for (int i : selected)
+            chosen.insert(ids[i]);
         model.setSelectedID(selected.isEmpty() ? std::nullopt : std::optional(ids[selected.front()]));
         model.setSelectedIDs(chosen);
         SlideMenu menu(model, ids[clicked]);

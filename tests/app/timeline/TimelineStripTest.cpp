@@ -38,7 +38,8 @@ class Strip {
     }
     std::set<Uuid> ids(std::initializer_list<int> indices) {
         std::set<Uuid> out;
-        for (int i : indices) out.insert(model().items()[i].id);
+        for (int i : indices)
+            out.insert(model().items()[i].id);
         return out;
     }
 
@@ -80,7 +81,8 @@ class TimelineStripTest : public QObject {
         s.fixture.addPhotos(letters.toStdString());
         s.model().setTransitionDuration(transitionSeconds);
         int count = 0;
-        for (const auto& card : s.strip().cards()) count += card.tile ? 1 : 0;
+        for (const auto& card : s.strip().cards())
+            count += card.tile ? 1 : 0;
         QCOMPARE(count, tiles);
         QCOMPARE(static_cast<int>(s.strip().cards().size()), letters.size());
         if (!s.strip().cards().empty()) QVERIFY(!s.strip().cards().back().tile);
@@ -153,7 +155,8 @@ class TimelineStripTest : public QObject {
         const double before = s.model().currentTime();
         s.click(3, Qt::KeyboardModifiers(modifiers));
         std::set<Uuid> want;
-        for (int i : selected) want.insert(s.model().items()[i].id);
+        for (int i : selected)
+            want.insert(s.model().items()[i].id);
         QCOMPARE(s.model().selectedIDs(), want);
         QCOMPARE(s.model().selectedID(), std::optional(s.model().items()[primary].id));
         QCOMPARE(s.model().currentTime() != before, seeks);
@@ -252,8 +255,10 @@ class TimelineStripTest : public QObject {
         const auto before = s.model().items();
         QSignalSpy rebuilt(&s.model(), &AppModel::previewKeyModified);
         const int layouts = s.strip().layoutCount();
-        if (which == 0) s.model().updateAll([](SlideItem& item) { item.duration = 2.5; });
-        else s.model().removeAll();
+        if (which == 0)
+            s.model().updateAll([](SlideItem& item) { item.duration = 2.5; });
+        else
+            s.model().removeAll();
         QCOMPARE(rebuilt.count(), 1);
         QCOMPARE(s.strip().layoutCount(), layouts + 1);
         s.model().undo();
@@ -261,7 +266,8 @@ class TimelineStripTest : public QObject {
     }
 
     void texts() {
-        QCOMPARE(TimelineStrip::cardValue(4.5, false, 2, true), QStringLiteral("4.5 giây, 2 layer chữ, đang phát"));
+        QCOMPARE(TimelineStrip::cardValue(4.5, false, 2, true),
+                 QStringLiteral("4.5 giây, 2 layer chữ, đang phát"));
         QCOMPARE(TimelineStrip::cardValue(3, true, 0, false), QStringLiteral("3.0 giây, có tuỳ chỉnh riêng"));
         QCOMPARE(TimelineStrip::tileName({slideengine::TransitionKind::dissolve, 1.0, 0}),
                  QStringLiteral("Chuyển cảnh Hoà tan, 1.0 giây"));
@@ -272,8 +278,8 @@ class TimelineStripTest : public QObject {
         QCOMPARE(TimelineStrip::tenths(2.5), QStringLiteral("2.5"));
         QLocale::setDefault(QLocale::c());
         for (int tenth = 2; tenth <= 40; ++tenth)
-            QCOMPARE(TimelineStrip::tenths(tenth / 10.0), QString::number(tenth / 10) + QLatin1Char('.') +
-                                                             QString::number(tenth % 10));
+            QCOMPARE(TimelineStrip::tenths(tenth / 10.0),
+                     QString::number(tenth / 10) + QLatin1Char('.') + QString::number(tenth % 10));
     }
 
     void screenReader() {

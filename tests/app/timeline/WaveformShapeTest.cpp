@@ -18,13 +18,15 @@ constexpr double notANumber = std::numeric_limits<double>::quiet_NaN();
 
 std::vector<QPointF> points(const QPainterPath& path) {
     std::vector<QPointF> out;
-    for (int i = 0; i < path.elementCount(); ++i) out.emplace_back(path.elementAt(i).x, path.elementAt(i).y);
+    for (int i = 0; i < path.elementCount(); ++i)
+        out.emplace_back(path.elementAt(i).x, path.elementAt(i).y);
     return out;
 }
 
 double rightmost(const QPainterPath& path) {
     double x = -1;
-    for (const QPointF& p : points(path)) x = std::max(x, p.x());
+    for (const QPointF& p : points(path))
+        x = std::max(x, p.x());
     return x;
 }
 
@@ -88,7 +90,8 @@ class WaveformShapeTest : public QObject {
     void silenceDrawsAHairline() {
         const WaveformShape shape{std::vector<float>(100, 0.f), 10, 10, false, 1};
         const QPainterPath path = shape.path(QRectF(0, 0, 100, 30));
-        for (const QPointF& p : points(path)) QVERIFY(std::abs(std::abs(p.y() - 15) - 0.5) < 1e-9);
+        for (const QPointF& p : points(path))
+            QVERIFY(std::abs(std::abs(p.y() - 15) - 0.5) < 1e-9);
     }
 
     void columnAtTheEndOfTheMusic_data() {
@@ -102,7 +105,8 @@ class WaveformShapeTest : public QObject {
         QFETCH(bool, loop);
         QFETCH(double, height);
         std::vector<float> peaks(10);
-        for (int i = 0; i < 10; ++i) peaks[i] = i / 9.f;
+        for (int i = 0; i < 10; ++i)
+            peaks[i] = i / 9.f;
         // Width 100 over 20 s, music 10 s: the column at x = 50 is t = M exactly.
         const WaveformShape shape{peaks, 20, 10, loop, 1};
         const auto tops = points(shape.path(QRectF(0, 0, 100, 32)));
