@@ -11,6 +11,7 @@
 #include "app/model/TimeFormat.h"
 #include "app/ui/ThumbSizeSlider.h"
 #include "app/ui/TimelineStrip.h"
+#include "app/ui/TransitionPicker.h"
 
 namespace velmora {
 
@@ -40,8 +41,17 @@ TimelinePanel::TimelinePanel(AppModel& model, ThumbnailCache& cache, QWidget* pa
     connect(&model, &AppModel::previewKeyModified, this, &TimelinePanel::refreshHeader);
     connect(&model, &AppModel::projectURLChanged, this, &TimelinePanel::refreshHeader);
     connect(&model, &AppModel::selectedIDChanged, this, &TimelinePanel::refreshHeader);
+    connect(m_strip, &TimelineStrip::pickerRequested, this, [this](slideengine::Uuid id, QRect rect) {
+        if (m_picker) m_picker->close();
+        m_picker = new TransitionPicker(m_model, id, this);
+        m_picker->showNear(QRect(m_strip->viewport()->mapToGlobal(rect.topLeft()), rect.size()));
+    });
     m_size->setValue(model.timelineCardWidth());
     refreshHeader();
+}
+
+TransitionPicker* TimelinePanel::picker() const {
+    return m_picker;
 }
 
 QString TimelinePanel::title() const {

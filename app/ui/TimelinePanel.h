@@ -4,6 +4,7 @@
 // painted strip of slides.
 #pragma once
 
+#include <QPointer>
 #include <QWidget>
 
 namespace velmora {
@@ -14,6 +15,7 @@ class PanelHeader;
 class ThumbSizeSlider;
 class ThumbnailCache;
 class TimelineStrip;
+class TransitionPicker;
 
 class TimelinePanel final : public QWidget {
     Q_OBJECT
@@ -24,6 +26,8 @@ class TimelinePanel final : public QWidget {
     QString title() const;
     PanelHeader* header() const { return m_header; }
     TimelineStrip* strip() const { return m_strip; }
+    // The open transition picker, if any.
+    TransitionPicker* picker() const;
     IconButton* sortButton() const { return m_sort; }
     IconButton* deleteButton() const { return m_delete; }
     ThumbSizeSlider* sizeSlider() const { return m_size; }
@@ -40,6 +44,7 @@ class TimelinePanel final : public QWidget {
     IconButton* m_delete;
     ThumbSizeSlider* m_size;
     TimelineStrip* m_strip;
+    QPointer<TransitionPicker> m_picker;
 };
 
 } // namespace velmora
