@@ -10,7 +10,9 @@ QPainterPath WaveformShape::path(const QRectF& rect) const {
     const double T = totalDuration, M = musicDuration;
     const auto n = static_cast<long long>(peaks.size());
     // Integer conversions below are undefined for infinities and NaN.
-    if (n == 0 || !std::isfinite(T) || !std::isfinite(M) || T <= 0 || M <= 0 || !(rect.width() > 1))
+    // An endless rectangle would never end the walk over its columns.
+    if (n == 0 || !std::isfinite(T) || !std::isfinite(M) || T <= 0 || M <= 0 || !(rect.width() > 1) ||
+        !std::isfinite(rect.width()) || !std::isfinite(rect.height()) || !std::isfinite(rect.left()))
         return {};
     const double half = rect.height() * 0.5 - 1, midY = rect.center().y();
     const double nd = static_cast<double>(n);

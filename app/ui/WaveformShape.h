@@ -21,7 +21,7 @@ struct WaveformShape {
     bool loop = false;
     double scale = 1; // share of the half height a peak of 1 reaches
 
-    // Empty for no peaks, a non-positive or non-finite duration, or a rectangle too narrow.
+    // Empty for no peaks, a non-positive or non-finite duration, or a rectangle too narrow or endless.
     QPainterPath path(const QRectF& rect) const;
 
     // The share of the lane one pass of the music covers, 1 when unknown.

@@ -71,6 +71,7 @@ class WaveformShapeTest : public QObject {
         QTest::newRow("NaN show") << 10 << notANumber << 5.0 << 200.0;
         QTest::newRow("NaN music") << 10 << 10.0 << notANumber << 200.0;
         QTest::newRow("NaN width") << 10 << 10.0 << 5.0 << notANumber;
+        QTest::newRow("endless width") << 10 << 10.0 << 5.0 << inf;
     }
     void emptyPaths() {
         QFETCH(int, peaks);
