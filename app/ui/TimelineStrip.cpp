@@ -80,7 +80,25 @@ TimelineStrip::TimelineStrip(AppModel& model, ThumbnailCache& cache, QWidget* pa
     });
     for (auto signal : {&AppModel::musicURLChanged, &AppModel::musicDurationChanged,
                         &AppModel::waveformChanged, &AppModel::musicOptionsChanged})
-        connect(&model, signal, this, [this] { viewport()->update(toViewport(m_bar)); });
+        connect(&model, signal, this, [this] {
+            // The cached envelopes are keyed by sizes and lengths, not by the peaks.
+            m_waves.clear();
+            viewport()->update(toViewport(m_bar));
+        });
+    m_scroll.setEasingCurve(QEasingCurve::InOutQuad);
+    connect(&m_scroll, &QVariantAnimation::valueChanged, this,
+            [this](const QVariant& value) { horizontalScrollBar()->setValue(value.toInt()); });
+    m_edgeScroll.setInterval(16);
+    connect(&m_edgeScroll, &QTimer::timeout, this, &TimelineStrip::edgeScrollStep);
+    m_ease.setStartValue(0.0);
+    m_ease.setEndValue(1.0);
+    m_ease.setDuration(moveEaseMs);
+    m_ease.setEasingCurve(QEasingCurve::OutCubic);
+    connect(&m_ease, &QVariantAnimation::valueChanged, this, [this] { viewport()->update(); });
+    connect(&m_ease, &QVariantAnimation::finished, this, [this] {
+        m_easeFrom.clear();
+        viewport()->update();
+    });
     relayout();
 }
 
@@ -94,6 +112,11 @@ void TimelineStrip::relayout() {
     m_total = timeline.totalDuration();
     const auto& items = m_model.items();
     const std::size_t n = items.size();
+    // After a slide drop, cards that only changed places ease from where they were.
+    std::map<Uuid, double> before;
+    if (std::exchange(m_easeAfterDrop, std::nullopt) && n == m_cards.size())
+        for (const Card& card : m_cards)
+            before[card.id] = card.rect.left() + easeOffset(card.id);
     m_cards.clear();
     m_cards.reserve(n);
     double x = padding;
@@ -122,7 +145,21 @@ void TimelineStrip::relayout() {
     m_contentHeight = m_bar.bottom() + padding;
     if (m_hover && indexOf(*m_hover) < 0) m_hover = std::nullopt;
     if (m_dropCard && indexOf(*m_dropCard) < 0) m_dropCard = std::nullopt;
-    m_hoverTile = -1;
+    m_hoverTile = std::nullopt;
+    m_ease.stop();
+    m_easeFrom.clear();
+    if (!before.empty() && before.size() == m_cards.size()) {
+        for (const Card& card : m_cards) {
+            const auto was = before.find(card.id);
+            if (was == before.end()) {
+                m_easeFrom.clear();
+                break;
+            }
+            if (was->second != card.rect.left()) m_easeFrom[card.id] = was->second - card.rect.left();
+        }
+        if (!m_easeFrom.empty()) m_ease.start();
+    }
+    rememberPaintedState();
     updateScrollRange();
     dropSlotsOutOfView();
     viewport()->update();
@@ -147,6 +184,25 @@ void TimelineStrip::resizeEvent(QResizeEvent* event) {
 
 QRect TimelineStrip::toViewport(const QRectF& content) const {
     return content.translated(-horizontalScrollBar()->value(), -verticalScrollBar()->value()).toAlignedRect();
+}
+
+int TimelineStrip::scrollTarget() const {
+    if (m_scroll.state() == QAbstractAnimation::Running) return m_scroll.endValue().toInt();
+    return horizontalScrollBar()->value();
+}
+
+double TimelineStrip::easeOffset(const Uuid& id) const {
+    if (m_easeFrom.empty()) return 0;
+    const auto found = m_easeFrom.find(id);
+    if (found == m_easeFrom.end()) return 0;
+    const double progress =
+        m_ease.state() == QAbstractAnimation::Running ? m_ease.currentValue().toDouble() : 1;
+    return found->second * (1 - progress);
+}
+
+double TimelineStrip::drawnLeft(int index) const {
+    if (index < 0 || index >= static_cast<int>(m_cards.size())) return 0;
+    return m_cards[index].rect.left() + easeOffset(m_cards[index].id);
 }
 
 int TimelineStrip::indexOf(const Uuid& id) const {
@@ -232,12 +288,24 @@ void TimelineStrip::paintEvent(QPaintEvent* event) {
     const QPointF offset(horizontalScrollBar()->value(), verticalScrollBar()->value());
     painter.translate(-offset);
     const QRectF exposed = QRectF(area).translated(offset);
-    auto first = std::upper_bound(m_cards.begin(), m_cards.end(), exposed.left() - tileWidth,
-                                  [](double x, const Card& card) { return x < card.rect.right(); });
-    for (auto it = first; it != m_cards.end() && it->rect.left() <= exposed.right(); ++it) {
-        const int index = static_cast<int>(it - m_cards.begin());
-        if (it->rect.intersects(exposed)) paintCard(painter, index);
-        if (it->tile && it->tile->intersects(exposed)) paintTile(painter, index);
+    m_lastPainted = area;
+    if (!m_easeFrom.empty()) {
+        // Cards easing into place may be drawn anywhere: test each one.
+        for (std::size_t i = 0; i < m_cards.size(); ++i) {
+            const double dx = easeOffset(m_cards[i].id);
+            const int index = static_cast<int>(i);
+            if (m_cards[i].rect.translated(dx, 0).intersects(exposed)) paintCard(painter, index);
+            if (m_cards[i].tile && m_cards[i].tile->translated(dx, 0).intersects(exposed))
+                paintTile(painter, index);
+        }
+    } else {
+        auto first = std::upper_bound(m_cards.begin(), m_cards.end(), exposed.left() - tileWidth,
+                                      [](double x, const Card& card) { return x < card.rect.right(); });
+        for (auto it = first; it != m_cards.end() && it->rect.left() <= exposed.right(); ++it) {
+            const int index = static_cast<int>(it - m_cards.begin());
+            if (it->rect.intersects(exposed)) paintCard(painter, index);
+            if (it->tile && it->tile->intersects(exposed)) paintTile(painter, index);
+        }
     }
     if (m_endZone.adjusted(-endGap, 0, 0, 0).intersects(exposed)) paintEndZone(painter);
     if (m_bar.intersects(exposed)) paintSoundtrack(painter);
@@ -252,7 +320,7 @@ void TimelineStrip::paintCard(QPainter& painter, int index) {
     const bool selected = primary || m_model.selectedIDs().contains(card.id);
     const bool current = m_model.currentSlide() == index;
     const bool hover = m_hover == card.id;
-    const QRectF box = card.rect;
+    const QRectF box = card.rect.translated(easeOffset(card.id), 0);
     const QRectF caption(box.left(), box.top(), box.width(), captionHeight);
     const QRectF picture(box.left(), caption.bottom(), box.width(), box.height() - captionHeight);
 
@@ -332,9 +400,9 @@ void TimelineStrip::paintTile(QPainter& painter, int index) {
     if (!card.spec || index >= static_cast<int>(items.size())) return;
     const SlideItem& item = items[index];
     const bool selected = m_model.selectedID() == card.id;
-    const bool hover = m_hoverTile == index;
+    const bool hover = m_hoverTile == card.id;
     const bool own = item.transition.has_value() || item.transitionDuration.has_value();
-    const QRectF area = card.tile->adjusted(0, captionHeight, 0, 0);
+    const QRectF area = card.tile->translated(easeOffset(card.id), 0).adjusted(0, captionHeight, 0, 0);
     const double contentHeight = 24 + 4 + 14;
     const QRectF disc(area.center().x() - 12, area.center().y() - contentHeight / 2, 24, 24);
     painter.setPen(QPen(selected ? Theme::accent : Theme::divider, 1));
@@ -440,12 +508,42 @@ void TimelineStrip::repaintCard(const std::optional<Uuid>& id) {
     if (i < 0) return;
     QRectF area = m_cards[i].rect;
     if (m_cards[i].tile) area = area.united(*m_cards[i].tile);
-    viewport()->update(toViewport(area.adjusted(-7, 0, 1, 0)));
+    viewport()->update(toViewport(area.translated(easeOffset(*id), 0).adjusted(-7, 0, 1, 0)));
+}
+
+void TimelineStrip::rememberPaintedState() {
+    m_paintedSelected = m_model.selectedIDs();
+    m_paintedPrimary = m_model.selectedID();
+    if (m_paintedPrimary) m_paintedSelected.insert(*m_paintedPrimary);
+    const auto current = m_model.currentSlide();
+    m_paintedCurrent = std::nullopt;
+    if (current && *current >= 0 && *current < static_cast<int>(m_cards.size()))
+        m_paintedCurrent = m_cards[*current].id;
 }
 
 void TimelineStrip::repaintSelection() {
-    // A selection or playhead change touches few cards; repaint those in view only.
-    viewport()->update();
+    // Only the cards whose look changed are repainted: a click among 500 slides touches two.
+    const std::set<Uuid> oldSelected = std::move(m_paintedSelected);
+    const auto oldPrimary = m_paintedPrimary, oldCurrent = m_paintedCurrent;
+    rememberPaintedState();
+    std::set<Uuid> changed;
+    std::set_symmetric_difference(oldSelected.begin(), oldSelected.end(), m_paintedSelected.begin(),
+                                  m_paintedSelected.end(), std::inserter(changed, changed.end()));
+    if (oldPrimary != m_paintedPrimary) {
+        if (oldPrimary) changed.insert(*oldPrimary);
+        if (m_paintedPrimary) changed.insert(*m_paintedPrimary);
+    }
+    if (oldCurrent != m_paintedCurrent) {
+        if (oldCurrent) changed.insert(*oldCurrent);
+        if (m_paintedCurrent) changed.insert(*m_paintedCurrent);
+    }
+    if (changed.empty()) return;
+    if (changed.size() > 64) {
+        viewport()->update();
+    } else {
+        for (const Uuid& id : changed)
+            repaintCard(id);
+    }
     PaintedItems::announceChanged(this);
 }
 
@@ -477,9 +575,11 @@ void TimelineStrip::mousePressEvent(QMouseEvent* event) {
     if (event->button() != Qt::LeftButton) return;
     const QPoint at = event->position().toPoint();
     if (const int card = cardAt(at); card >= 0) {
+        // The click acts on release, so pressing a card of a selection and dragging
+        // moves the whole selection.
         m_pressed = m_cards[card].id;
         m_pressAt = at;
-        clickCard(card, event->modifiers());
+        m_pressModifiers = event->modifiers();
     } else if (const int tile = tileAt(at); tile >= 0) {
         tileAction(tile);
     } else if (endZoneAt(at)) {
@@ -492,9 +592,9 @@ void TimelineStrip::mousePressEvent(QMouseEvent* event) {
 void TimelineStrip::mouseDoubleClickEvent(QMouseEvent* event) {
     if (event->button() != Qt::LeftButton) return;
     const QPoint at = event->position().toPoint();
-    if (const int card = cardAt(at); card >= 0) {
+    if (cardAt(at) >= 0) {
         // No double-click on a card: the second click is a click.
-        clickCard(card, event->modifiers());
+        mousePressEvent(event);
     } else if (const int tile = tileAt(at); tile >= 0) {
         // The first click already previewed; only open the picker.
         emit pickerRequested(m_cards[tile].id, toViewport(*m_cards[tile].tile));
@@ -515,11 +615,11 @@ void TimelineStrip::mouseMoveEvent(QMouseEvent* event) {
         repaintCard(m_hover);
     }
     const int tile = tileAt(at);
-    if (tile != m_hoverTile) {
-        if (m_hoverTile >= 0 && m_hoverTile < static_cast<int>(m_cards.size()))
-            repaintCard(m_cards[m_hoverTile].id);
-        m_hoverTile = tile;
-        if (tile >= 0) repaintCard(m_cards[tile].id);
+    const std::optional<Uuid> hoverTile = tile >= 0 ? std::optional(m_cards[tile].id) : std::nullopt;
+    if (hoverTile != m_hoverTile) {
+        repaintCard(m_hoverTile);
+        m_hoverTile = hoverTile;
+        repaintCard(m_hoverTile);
     }
     if ((event->buttons() & Qt::LeftButton) && m_pressed &&
         (at - m_pressAt).manhattanLength() >= QApplication::startDragDistance()) {
@@ -529,14 +629,18 @@ void TimelineStrip::mouseMoveEvent(QMouseEvent* event) {
     }
 }
 
-void TimelineStrip::mouseReleaseEvent(QMouseEvent*) {
-    m_pressed = std::nullopt;
+void TimelineStrip::mouseReleaseEvent(QMouseEvent* event) {
+    const auto pressed = std::exchange(m_pressed, std::nullopt);
+    if (event->button() != Qt::LeftButton || !pressed) return;
+    const int card = cardAt(event->position().toPoint());
+    if (card >= 0 && m_cards[card].id == *pressed) clickCard(card, m_pressModifiers);
 }
 
 void TimelineStrip::leaveEvent(QEvent*) {
     repaintCard(m_hover);
+    repaintCard(m_hoverTile);
     m_hover = std::nullopt;
-    m_hoverTile = -1;
+    m_hoverTile = std::nullopt;
 }
 
 void TimelineStrip::followPreset(AppModel& model, const Uuid& id) {
@@ -586,6 +690,7 @@ void TimelineStrip::wheelEvent(QWheelEvent* event) {
     // The row runs sideways: a vertical wheel scrolls it along.
     const QPoint delta = event->angleDelta();
     const int step = delta.x() != 0 ? delta.x() : delta.y();
+    m_scroll.stop();
     horizontalScrollBar()->setValue(horizontalScrollBar()->value() - step);
     dropSlotsOutOfView();
     event->accept();
@@ -637,7 +742,13 @@ void TimelineStrip::scrollToCard(int index, bool centre) {
         target = static_cast<int>(std::floor(box.left()));
     else if (box.right() > bar->value() + view)
         target = static_cast<int>(std::ceil(box.right())) - view;
-    bar->setValue(std::clamp(target, bar->minimum(), bar->maximum()));
+    target = std::clamp(target, bar->minimum(), bar->maximum());
+    m_scroll.stop();
+    if (target == bar->value()) return;
+    m_scroll.setDuration(centre ? playheadScrollMs : selectionScrollMs);
+    m_scroll.setStartValue(bar->value());
+    m_scroll.setEndValue(target);
+    m_scroll.start();
 }
 
 void TimelineStrip::startDrag(int index) {
@@ -665,35 +776,37 @@ void TimelineStrip::setDropTarget(Target target, std::optional<Uuid> id) {
     repaintCard(m_dropCard);
 }
 
-namespace {
-struct DropPlace {
-    int card = -1;
-    bool endZone = false, soundtrack = false;
-};
-} // namespace
+std::pair<TimelineStrip::Target, std::optional<Uuid>> TimelineStrip::placeAt(const QPoint& at,
+                                                                             bool files) const {
+    // Cards take files and slides before them, the end zone both at the end, the bar
+    // only files; tiles take nothing.
+    if (const int card = cardAt(at); card >= 0) return {Target::card, m_cards[card].id};
+    if (endZoneAt(at)) return {Target::endZone, std::nullopt};
+    if (files && soundtrackAt(at)) return {Target::soundtrack, std::nullopt};
+    return {Target::none, std::nullopt};
+}
 
 void TimelineStrip::dragEnterEvent(QDragEnterEvent* event) {
     dragMoveEvent(event);
+    // A usable drag entering between targets is still taken, or Qt would send no
+    // moves (and no leave) for it at all; the moves then say where it may land.
+    if (!event->isAccepted() && event->mimeData() &&
+        dropVerdict(*event->mimeData()).kind != DropVerdict::Kind::refused)
+        acceptDrag(*event);
 }
 
 void TimelineStrip::dragMoveEvent(QDragMoveEvent* event) {
     const QPoint at = event->position().toPoint();
-    // Near either end the row scrolls by itself.
-    QScrollBar* bar = horizontalScrollBar();
-    if (at.x() < 24)
-        bar->setValue(bar->value() - 12);
-    else if (at.x() > viewport()->width() - 24)
-        bar->setValue(bar->value() + 12);
     const DropVerdict verdict = event->mimeData() ? dropVerdict(*event->mimeData()) : DropVerdict{};
-    Target target = Target::none;
-    std::optional<Uuid> id;
-    if (const int card = cardAt(at); card >= 0) {
-        target = Target::card;
-        id = m_cards[card].id;
-    } else if (endZoneAt(at)) {
-        target = Target::endZone;
-    } else if (soundtrackAt(at) && verdict.kind == DropVerdict::Kind::files) {
-        target = Target::soundtrack;
+    m_dragAt = at;
+    m_dragFiles = verdict.kind == DropVerdict::Kind::files;
+    const auto [target, id] = placeAt(at, m_dragFiles);
+    // Near either end the row scrolls on by itself, also while the pointer rests.
+    const bool nearEdge = at.x() < edgeZone || at.x() > viewport()->width() - edgeZone;
+    if (nearEdge && verdict.kind != DropVerdict::Kind::refused) {
+        if (!m_edgeScroll.isActive()) m_edgeScroll.start();
+    } else {
+        m_edgeScroll.stop();
     }
     if (target == Target::none || !acceptDrag(*event)) {
         event->ignore();
@@ -703,24 +816,52 @@ void TimelineStrip::dragMoveEvent(QDragMoveEvent* event) {
     setDropTarget(target, id);
 }
 
+void TimelineStrip::edgeScrollStep() {
+    QScrollBar* bar = horizontalScrollBar();
+    const int before = bar->value();
+    m_scroll.stop();
+    bar->setValue(before + (m_dragAt.x() < edgeZone ? -edgeStep : edgeStep));
+    if (bar->value() == before) {
+        m_edgeScroll.stop();
+        return;
+    }
+    // The row moved under a resting pointer: the marker follows what is now there.
+    if (m_dropTarget != Target::none) {
+        const auto [target, id] = placeAt(m_dragAt, m_dragFiles);
+        setDropTarget(target, id);
+    }
+}
+
 void TimelineStrip::dragLeaveEvent(QDragLeaveEvent*) {
+    m_edgeScroll.stop();
     setDropTarget(Target::none, std::nullopt);
 }
 
 void TimelineStrip::dropEvent(QDropEvent* event) {
-    const Target target = m_dropTarget;
+    m_edgeScroll.stop();
+    const Target shown = m_dropTarget;
     const std::optional<Uuid> before = m_dropCard;
     setDropTarget(Target::none, std::nullopt);
-    if (target == Target::none || !event->mimeData() || !acceptDrag(*event)) {
+    // The drop lands where the marker showed; no marker, no drop.
+    if (shown == Target::none || !event->mimeData() || !acceptDrag(*event)) {
         event->ignore();
         return;
     }
-    if (target == Target::soundtrack && dropVerdict(*event->mimeData()).kind != DropVerdict::Kind::files) {
+    const DropVerdict verdict = dropVerdict(*event->mimeData());
+    if (shown == Target::soundtrack && verdict.kind != DropVerdict::Kind::files) {
         event->ignore();
         return;
     }
-    if (!handleDrop(*event->mimeData(), m_model, target == Target::card ? before : std::nullopt))
+    if (!handleDrop(*event->mimeData(), m_model, shown == Target::card ? before : std::nullopt)) {
         event->ignore();
+        return;
+    }
+    if (verdict.kind == DropVerdict::Kind::slide) {
+        // The move is posted; its relayout eases the cards. A move that changed nothing
+        // leaves no easing behind for a later relayout.
+        m_easeAfterDrop = verdict.slide;
+        QTimer::singleShot(0, this, [this] { m_easeAfterDrop = std::nullopt; });
+    }
 }
 
 // ---- Screen readers ----

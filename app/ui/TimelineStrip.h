@@ -13,10 +13,14 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
+#include <utility>
 #include <vector>
 
 #include <QAbstractScrollArea>
 #include <QPainterPath>
+#include <QTimer>
+#include <QVariantAnimation>
 
 #include "app/ui/PaintedItems.h"
 #include "app/ui/WaveformShape.h"
@@ -35,6 +39,8 @@ class TimelineStrip final : public QAbstractScrollArea, public PaintedItems {
   public:
     static constexpr double padding = 8, captionHeight = 20, tileWidth = 40, endGap = 10, rowSpacing = 8,
                             barHeight = 38, barMinWidth = 260;
+    // A drag this close to either end scrolls the row by edgeStep every 16 ms.
+    static constexpr int edgeZone = 24, edgeStep = 12;
 
     struct Card {
         slideengine::Uuid id;
@@ -57,6 +63,17 @@ class TimelineStrip final : public QAbstractScrollArea, public PaintedItems {
     double totalDuration() const { return m_total; }
     // How many times the layout was redone (tests and the benchmark).
     int layoutCount() const { return m_layouts; }
+    // Where the scroll is heading: the end of a running scroll animation, else the value.
+    int scrollTarget() const;
+    static constexpr int selectionScrollMs = 200, playheadScrollMs = 300, moveEaseMs = 200;
+    // The drop marker on show: a card's id, the end zone or the soundtrack bar.
+    enum class Target { none, card, endZone, soundtrack };
+    Target dropTarget() const { return m_dropTarget; }
+    std::optional<slideengine::Uuid> dropCard() const { return m_dropCard; }
+    // Where a card is drawn now, in content x: its place, or on its way there after a move.
+    double drawnLeft(int index) const;
+    // The bounding rectangle of what the last paint event exposed (tests).
+    QRect lastPaintedRect() const { return m_lastPainted; }
 
     // The card at a point of the viewport, by index in the model's items; -1 for none.
     int cardAt(const QPoint& viewportPosition) const;
@@ -109,7 +126,6 @@ class TimelineStrip final : public QAbstractScrollArea, public PaintedItems {
     void scrollContentsBy(int dx, int dy) override;
 
   private:
-    enum class Target { none, card, endZone, soundtrack };
     void paintCard(QPainter& painter, int index);
     void paintTile(QPainter& painter, int index);
     void paintEndZone(QPainter& painter);
@@ -117,6 +133,12 @@ class TimelineStrip final : public QAbstractScrollArea, public PaintedItems {
     void updateScrollRange();
     void repaintCard(const std::optional<slideengine::Uuid>& id);
     void repaintSelection();
+    void rememberPaintedState();
+    // What a drag at this viewport point would land on, given its verdict.
+    std::pair<Target, std::optional<slideengine::Uuid>> placeAt(const QPoint& at, bool files) const;
+    void edgeScrollStep();
+    // The displacement a card is drawn with while it eases into its new place.
+    double easeOffset(const slideengine::Uuid& id) const;
     void clickCard(int index, Qt::KeyboardModifiers modifiers);
     void tileAction(int index);
     void startDrag(int index);
@@ -132,13 +154,25 @@ class TimelineStrip final : public QAbstractScrollArea, public PaintedItems {
     QRectF m_endZone, m_bar;
     double m_contentWidth = 0, m_contentHeight = 0, m_total = 0;
     int m_layouts = 0;
-    std::optional<slideengine::Uuid> m_hover;
-    int m_hoverTile = -1;
+    std::optional<slideengine::Uuid> m_hover, m_hoverTile;
     Target m_dropTarget = Target::none;
     std::optional<slideengine::Uuid> m_dropCard;
     std::optional<slideengine::Uuid> m_pressed;
     QPoint m_pressAt;
-    std::optional<int> m_lastSelected;
+    Qt::KeyboardModifiers m_pressModifiers;
+    // The selection and playhead as last painted, so a change repaints only its cards.
+    std::set<slideengine::Uuid> m_paintedSelected;
+    std::optional<slideengine::Uuid> m_paintedPrimary, m_paintedCurrent;
+    QVariantAnimation m_scroll;
+    // While a drag is near either end, the row scrolls on by itself.
+    QTimer m_edgeScroll;
+    QPoint m_dragAt;
+    bool m_dragFiles = false;
+    // A slide dropped here eases into its place: where each card was drawn before.
+    std::optional<slideengine::Uuid> m_easeAfterDrop;
+    std::map<slideengine::Uuid, double> m_easeFrom;
+    QVariantAnimation m_ease;
+    QRect m_lastPainted;
     std::map<slideengine::Uuid, std::unique_ptr<ThumbnailSlot>> m_slots;
     struct WaveKey {
         QSizeF size;
