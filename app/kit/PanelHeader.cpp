@@ -37,6 +37,9 @@ void PanelHeader::setTitle(const QString& title) {
 void PanelHeader::setSubtitle(const QString& subtitle) {
     m_subtitle->setText(subtitle);
     m_subtitle->setVisible(!subtitle.isEmpty());
+    // Without a subtitle the spacer takes its room, so the trailing controls stay
+    // packed at the right instead of spreading out.
+    row()->setStretch(row()->indexOf(m_subtitle) + 2, subtitle.isEmpty() ? 1 : 0);
 }
 
 } // namespace velmora

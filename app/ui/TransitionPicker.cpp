@@ -117,6 +117,7 @@ TransitionPicker::TransitionPicker(AppModel& model, const Uuid& id, QWidget* par
         new InspectorButton(QStringLiteral("Áp cho tất cả"), InspectorButton::Kind::normal, false, this);
     connect(all, &QAbstractButton::clicked, this, [this] { applyToGroup(true); });
     auto* again = new InspectorButton(QStringLiteral("Xem lại"), InspectorButton::Kind::normal, false, this);
+    again->setSymbol("play.fill");
     connect(again, &QAbstractButton::clicked, this, &TransitionPicker::replay);
     buttons->addWidget(m_group);
     buttons->addWidget(all);

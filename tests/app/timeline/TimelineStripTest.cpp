@@ -22,6 +22,7 @@
 #include "app/kit/IconButton.h"
 #include "app/model/TimeFormat.h"
 #include "app/ui/DropHandling.h"
+#include "app/ui/ThumbSizeSlider.h"
 #include "app/ui/ThumbnailCache.h"
 #include "app/ui/TimelinePanel.h"
 #include "app/ui/TimelineStrip.h"
@@ -612,7 +613,14 @@ class TimelineStripTest : public QObject {
         QVERIFY(!s.panel->deleteButton()->isEnabled());
         QCOMPARE(s.panel->deleteButton()->toolTip(), QStringLiteral("Xoá slide đang chọn (Delete)"));
         QVERIFY(s.panel->subtitle().isEmpty());
+        // With no subtitle the trailing controls stay packed together at the right.
+        const auto packed = [&] {
+            QCoreApplication::processEvents();
+            return s.panel->sizeSlider()->width() - s.panel->sizeSlider()->sizeHint().width();
+        };
+        QCOMPARE(packed(), 0);
         s.addLetters(QStringLiteral("ABC"));
+        QCOMPARE(packed(), 0);
         QVERIFY(s.panel->sortButton()->isEnabled());
         QVERIFY(!s.panel->deleteButton()->isEnabled());
         s.click(1);
