@@ -139,8 +139,8 @@ void TimelineStrip::relayout() {
     m_endZone = QRectF(x, padding, empty ? 260 : 64, h + 20);
     x = m_endZone.right();
     const double rowWidth = x - padding;
-    m_bar =
-        QRectF(padding, padding + captionHeight + h + rowSpacing, std::max(barMinWidth, rowWidth), barHeight);
+    m_bar = QRectF(padding, padding + captionHeight + h + rowSpacing, std::max(barMinWidth(), rowWidth),
+                   barHeight);
     m_contentWidth = std::max(x, m_bar.right()) + padding;
     m_contentHeight = m_bar.bottom() + padding;
     if (m_hover && indexOf(*m_hover) < 0) m_hover = std::nullopt;
@@ -244,6 +244,13 @@ bool TimelineStrip::endZoneAt(const QPoint& viewportPosition) const {
 
 bool TimelineStrip::soundtrackAt(const QPoint& viewportPosition) const {
     return m_bar.contains(toContent(*this, viewportPosition));
+}
+
+double TimelineStrip::barMinWidth() const {
+    // The invitation without music is never cut: the bar grows to hold it (10 padding,
+    // 16 glyph, 6 gap, the text, 10 padding).
+    if (m_model.musicURL()) return minimumBarWidth;
+    return std::max(minimumBarWidth, 42.0 + Painting::textWidth(Theme::label(), noMusicHint));
 }
 
 QString TimelineStrip::tenths(double value) {
@@ -460,8 +467,8 @@ void TimelineStrip::paintSoundtrack(QPainter& painter) {
         Symbols::draw(painter, icon, "music.note", 12, Theme::secondary);
         painter.setFont(Theme::label());
         painter.setPen(Theme::secondary);
-        painter.drawText(QRectF(icon.right() + 6, box.top(), box.width() - 40, box.height()),
-                         Qt::AlignVCenter, QStringLiteral("Chưa có nhạc nền · kéo file nhạc vào đây"));
+        painter.drawText(QRectF(icon.right() + 6, box.top(), box.right() - icon.right() - 6, box.height()),
+                         Qt::AlignVCenter, noMusicHint);
         return;
     }
     Painting::fillAndStroke(painter, box, 12, Theme::card, Theme::divider);

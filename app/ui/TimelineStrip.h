@@ -38,7 +38,7 @@ class TimelineStrip final : public QAbstractScrollArea, public PaintedItems {
 
   public:
     static constexpr double padding = 8, captionHeight = 20, tileWidth = 40, endGap = 10, rowSpacing = 8,
-                            barHeight = 38, barMinWidth = 260;
+                            barHeight = 38, minimumBarWidth = 260;
     // A drag this close to either end scrolls the row by edgeStep every 16 ms.
     static constexpr int edgeZone = 24, edgeStep = 12;
 
@@ -97,6 +97,9 @@ class TimelineStrip final : public QAbstractScrollArea, public PaintedItems {
 
     static inline const QString changeTransition = QStringLiteral("Đổi chuyển cảnh");
     static inline const QString audioDetails = QStringLiteral("Chi tiết âm thanh");
+    static inline const QString noMusicHint = QStringLiteral("Chưa có nhạc nền · kéo file nhạc vào đây");
+    // The soundtrack bar's least width: 260, or what the hint without music needs.
+    double barMinWidth() const;
 
     // "Theo preset": the slide's own transition choice goes, in one change.
     static void followPreset(AppModel& model, const slideengine::Uuid& id);

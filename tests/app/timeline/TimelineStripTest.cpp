@@ -20,6 +20,8 @@
 #include <QUrl>
 
 #include "app/kit/IconButton.h"
+#include "app/kit/Painting.h"
+#include "app/kit/Theme.h"
 #include "app/model/TimeFormat.h"
 #include "app/ui/DropHandling.h"
 #include "app/ui/ThumbSizeSlider.h"
@@ -260,7 +262,11 @@ class TimelineStripTest : public QObject {
         if (!empty) QVERIFY(s.strip().endZoneAt(s.strip().toViewport(zone).topLeft() + QPoint(-8, 10)));
         const QRectF bar = s.strip().soundtrackRect();
         QCOMPARE(bar.height(), 38.0);
-        QCOMPARE(bar.width(), std::max(260.0, zone.right() - TimelineStrip::padding));
+        // The row's width, at least 260, and never cutting the hint shown without music.
+        const double hint = Painting::textWidth(Theme::label(), TimelineStrip::noMusicHint);
+        QCOMPARE(bar.width(), std::max({260.0, zone.right() - TimelineStrip::padding, hint + 42}));
+        s.setMusic(30, true);
+        QCOMPARE(s.strip().soundtrackRect().width(), std::max(260.0, zone.right() - TimelineStrip::padding));
         QCOMPARE(bar.top(), TimelineStrip::padding + picture + 20 + 8);
     }
 
