@@ -191,6 +191,45 @@ class SlideEditingTest : public QObject {
         QCOMPARE(timeline.model().previewGeneration(), generation + expected);
     }
 
+    // An edit of every slide, whatever is selected, is one change; a change that
+    // alters nothing, or an empty timeline, notifies nothing.
+    void editsEverySlideAsOneChange_data() {
+        QTest::addColumn<QString>("letters");
+        QTest::addColumn<QString>("set");
+        QTest::addColumn<bool>("alreadyThere");
+        QTest::addColumn<QString>("changed");
+        QTest::newRow("every slide, nothing selected") << "ABCDE"
+                                                       << "" << false << "ABCDE";
+        QTest::newRow("every slide, one selected") << "ABCDE"
+                                                   << "B" << false << "ABCDE";
+        QTest::newRow("a change already made") << "ABC"
+                                               << "" << true << "ABC";
+        QTest::newRow("an empty timeline") << ""
+                                           << "" << false << "";
+    }
+    void editsEverySlideAsOneChange() {
+        QFETCH(QString, letters);
+        QFETCH(QString, set);
+        QFETCH(bool, alreadyThere);
+        QFETCH(QString, changed);
+        LetteredTimeline timeline(letters.toStdString());
+        timeline.select(set, set);
+        const auto zoomIn = [](SlideItem& item) { item.motion = MotionChoice::zoomIn; };
+        if (alreadyThere) timeline.model().updateAll(zoomIn);
+        timeline.fixture.clock.advance(std::chrono::milliseconds(5000));
+        const auto before = timeline.model().items();
+        QSignalSpy edits(&timeline.model(), &AppModel::editStateModified);
+        QSignalSpy rebuilt(&timeline.model(), &AppModel::previewKeyModified);
+        timeline.model().updateAll(zoomIn);
+        QCOMPARE(changedSlides(timeline), changed);
+        const int expected = changed.isEmpty() || alreadyThere ? 0 : 1;
+        QCOMPARE(edits.count(), expected);
+        QCOMPARE(rebuilt.count(), expected);
+        if (expected == 0) return;
+        timeline.model().undo();
+        QCOMPARE(timeline.model().items(), before);
+    }
+
     void resetsCustomisationsButKeepsTexts() {
         LetteredTimeline timeline("AB");
         timeline.select(QStringLiteral("A"), QStringLiteral("AB"));
