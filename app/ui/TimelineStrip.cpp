@@ -43,13 +43,51 @@ QString fileStem(const std::string& url) {
     return name;
 }
 
-void dashedBox(QPainter& painter, const QRectF& box, const QColor& colour) {
+void dashedBox(QPainter& painter, const QRectF& box, const QColor& colour, const QRectF& exposed) {
     QPen pen(colour, 1);
     pen.setDashPattern({4, 3});
     pen.setCapStyle(Qt::FlatCap);
-    painter.setPen(pen);
     painter.setBrush(Qt::NoBrush);
-    painter.drawPath(Painting::rounded(box.adjusted(0.5, 0.5, -0.5, -0.5), 12));
+    const QRectF line = box.adjusted(0.5, 0.5, -0.5, -0.5);
+    // Dashing a box as wide as 500 slides would cut its whole outline into dashes on
+    // every paint: draw only the ends in view and the stretch of edge in view, with the
+    // dashes in step with the box's left end so they stay put while scrolling.
+    if (box.left() >= exposed.left() - 20 && box.right() <= exposed.right() + 20) {
+        painter.setPen(pen);
+        painter.drawPath(Painting::rounded(line, 12));
+        return;
+    }
+    painter.save();
+    constexpr double cap = 20;
+    if (box.left() + cap >= exposed.left()) {
+        painter.setPen(pen);
+        painter.setClipRect(QRectF(box.left() - 1, box.top() - 1, cap + 1, box.height() + 2),
+                            Qt::IntersectClip);
+        painter.drawPath(Painting::rounded(QRectF(line.left(), line.top(), 4 * cap, line.height()), 12));
+        painter.restore();
+        painter.save();
+    }
+    if (box.right() - cap <= exposed.right()) {
+        pen.setDashOffset(std::fmod(box.width() - 4 * cap, 7.0));
+        painter.setPen(pen);
+        painter.setClipRect(QRectF(box.right() - cap, box.top() - 1, cap + 1, box.height() + 2),
+                            Qt::IntersectClip);
+        painter.drawPath(
+            Painting::rounded(QRectF(line.right() - 4 * cap, line.top(), 4 * cap, line.height()), 12));
+        painter.restore();
+        painter.save();
+    }
+    const double from = std::max(box.left() + cap, exposed.left() - 7);
+    const double to = std::min(box.right() - cap, exposed.right() + 7);
+    if (from < to) {
+        // Start on a whole dash period so the pattern lines up with the left end.
+        const double start = box.left() + cap + std::floor((from - box.left() - cap) / 7) * 7;
+        pen.setDashOffset(std::fmod(cap, 7.0));
+        painter.setPen(pen);
+        painter.drawLine(QPointF(start, line.top()), QPointF(to, line.top()));
+        painter.drawLine(QPointF(start, line.bottom()), QPointF(to, line.bottom()));
+    }
+    painter.restore();
 }
 
 } // namespace
@@ -315,11 +353,12 @@ void TimelineStrip::paintEvent(QPaintEvent* event) {
         }
     }
     if (m_endZone.adjusted(-endGap, 0, 0, 0).intersects(exposed)) paintEndZone(painter);
-    if (m_bar.intersects(exposed)) paintSoundtrack(painter);
+    if (m_bar.intersects(exposed)) paintSoundtrack(painter, exposed);
 }
 
 void TimelineStrip::paintCard(QPainter& painter, int index) {
     const Card& card = m_cards[index];
+    const double duration = card.duration;
     const auto& items = m_model.items();
     if (index >= static_cast<int>(items.size())) return;
     const SlideItem& item = items[index];
@@ -328,12 +367,7 @@ void TimelineStrip::paintCard(QPainter& painter, int index) {
     const bool current = m_model.currentSlide() == index;
     const bool hover = m_hover == card.id;
     const QRectF box = card.rect.translated(easeOffset(card.id), 0);
-    const QRectF caption(box.left(), box.top(), box.width(), captionHeight);
-    const QRectF picture(box.left(), caption.bottom(), box.width(), box.height() - captionHeight);
 
-    painter.save();
-    painter.setClipPath(Painting::rounded(box, 12));
-    painter.fillRect(caption, current || selected ? Theme::accentContainer : Theme::control);
     auto& slot = m_slots[card.id];
     if (!slot) {
         slot = std::make_unique<ThumbnailSlot>(m_cache);
@@ -344,14 +378,54 @@ void TimelineStrip::paintCard(QPainter& painter, int index) {
         });
     }
     slot->show(item.info.url, maxPixel(box.width()));
-    ThumbnailView::paint(painter, picture, slot->image(), 0, ThumbnailView::Mode::fill);
+    // A card is drawn once per look and then copied: scrolling and repaints of 500
+    // cards would otherwise clip, scale and lay out text for each one every frame.
+    const CardLook look{index,
+                        card.duration,
+                        box.size(),
+                        item.info.url,
+                        item.duration.has_value(),
+                        item.hasOverrides(),
+                        !item.texts.empty(),
+                        selected,
+                        primary,
+                        current,
+                        hover,
+                        slot->image().cacheKey(),
+                        viewport()->devicePixelRatioF()};
+    auto& drawn = m_cardImages[card.id];
+    if (drawn.image.isNull() || !(drawn.look == look)) {
+        const double ratio = look.ratio;
+        drawn.image = QImage((box.size() * ratio).toSize(), QImage::Format_ARGB32_Premultiplied);
+        drawn.image.setDevicePixelRatio(ratio);
+        drawn.image.fill(Qt::transparent);
+        QPainter card(&drawn.image);
+        card.setRenderHint(QPainter::Antialiasing);
+        drawCard(card, QRectF(QPointF(0, 0), box.size()), index, item, duration, selected, primary, current,
+                 hover, slot->image());
+        drawn.look = look;
+    }
+    painter.drawImage(box.topLeft(), drawn.image);
+    if (m_dropTarget == Target::card && m_dropCard == card.id)
+        painter.fillRect(QRectF(box.left() - 6, box.top(), 3, box.height()), Theme::selection);
+}
+
+void TimelineStrip::drawCard(QPainter& painter, const QRectF& box, int index, const SlideItem& item,
+                             double duration, bool selected, bool primary, bool current, bool hover,
+                             const QImage& thumbnail) {
+    const QRectF caption(box.left(), box.top(), box.width(), captionHeight);
+    const QRectF picture(box.left(), caption.bottom(), box.width(), box.height() - captionHeight);
+    painter.save();
+    painter.setClipPath(Painting::rounded(box, 12));
+    painter.fillRect(caption, current || selected ? Theme::accentContainer : Theme::control);
+    ThumbnailView::paint(painter, picture, thumbnail, 0, ThumbnailView::Mode::fill);
     if (current) painter.fillRect(QRectF(box.left(), box.bottom() - 3, box.width(), 3), Theme::accent);
 
     // Caption: number, name, badges, duration.
     painter.setFont(Theme::small());
     const QRectF line = caption.adjusted(8, 0, -8, 0);
     const QString number = QString::number(index + 1);
-    const QString seconds = tenths(card.duration) + QLatin1Char('s');
+    const QString seconds = tenths(duration) + QLatin1Char('s');
     QFont durationFont = Theme::small();
     durationFont.setBold(item.duration.has_value());
     const double durationWidth = Painting::textWidth(durationFont, seconds);
@@ -397,8 +471,6 @@ void TimelineStrip::paintCard(QPainter& painter, int index) {
     painter.setBrush(Qt::NoBrush);
     const double inset = strokeWidth / 2;
     painter.drawPath(Painting::rounded(box.adjusted(inset, inset, -inset, -inset), 12));
-    if (m_dropTarget == Target::card && m_dropCard == card.id)
-        painter.fillRect(QRectF(box.left() - 6, box.top(), 3, box.height()), Theme::selection);
 }
 
 void TimelineStrip::paintTile(QPainter& painter, int index) {
@@ -425,7 +497,8 @@ void TimelineStrip::paintTile(QPainter& painter, int index) {
 
 void TimelineStrip::paintEndZone(QPainter& painter) {
     const bool targeted = m_dropTarget == Target::endZone;
-    dashedBox(painter, m_endZone, targeted ? Theme::selection : Painting::withOpacity(Theme::tertiary, 0.6));
+    dashedBox(painter, m_endZone, targeted ? Theme::selection : Painting::withOpacity(Theme::tertiary, 0.6),
+              m_endZone);
     const bool empty = m_cards.empty();
     const QRectF inner = m_endZone.adjusted(6, 6, -6, -6);
     const double textHeight = empty ? 18 : 0;
@@ -440,29 +513,58 @@ void TimelineStrip::paintEndZone(QPainter& painter) {
     }
 }
 
-const QPainterPath& TimelineStrip::wavePath(const QRectF& rect, double scale) {
+const std::vector<QPointF>& TimelineStrip::waveTops(const QRectF& rect, double scale) {
     const WaveKey key{rect.size(),
                       m_total,
                       m_model.musicDuration().value_or(0),
                       scale,
                       m_model.musicOptions().loop,
                       m_model.waveform().size()};
-    auto& [cachedKey, path] = m_waves[scale];
-    // The peaks change only with the music, which also changes the length or the count;
-    // waveformChanged clears the cache for the rest.
-    if (!(cachedKey == key) || path.isEmpty()) {
+    auto& [cachedKey, tops] = m_waves[scale];
+    // New peaks clear the cache (waveformChanged); the key holds the rest.
+    if (!(cachedKey == key) || tops.empty()) {
         WaveformShape shape{m_model.waveform(), key.total, key.music, key.loop, scale};
-        path = shape.path(QRectF(QPointF(0, 0), rect.size()));
+        const QPainterPath path = shape.path(QRectF(QPointF(0, 0), rect.size()));
+        // The shape runs along its top points, back along their mirror and closes.
+        const int count = (path.elementCount() - 1) / 2;
+        tops.clear();
+        tops.reserve(static_cast<std::size_t>(std::max(count, 0)));
+        for (int i = 0; i < count; ++i)
+            tops.emplace_back(path.elementAt(i).x, path.elementAt(i).y);
         cachedKey = key;
     }
-    return path;
+    return tops;
 }
 
-void TimelineStrip::paintSoundtrack(QPainter& painter) {
+namespace {
+
+// The envelope between two x positions, one column beyond each: the paint's own clip
+// hides the cut ends, and a lane 90,000 pixels wide costs what the view shows.
+void fillWave(QPainter& painter, const std::vector<QPointF>& tops, double midY, double from, double to) {
+    const auto first = std::lower_bound(tops.begin(), tops.end(), from - WaveformShape::columnStep,
+                                        [](const QPointF& p, double x) { return p.x() < x; });
+    const auto last = std::upper_bound(tops.begin(), tops.end(), to + WaveformShape::columnStep,
+                                       [](double x, const QPointF& p) { return x < p.x(); });
+    if (first == last) return;
+    QPolygonF shape;
+    shape.reserve(2 * static_cast<int>(last - first));
+    for (auto it = first; it != last; ++it)
+        shape << *it;
+    for (auto it = last; it != first;) {
+        --it;
+        shape << QPointF(it->x(), 2 * midY - it->y());
+    }
+    painter.drawPolygon(shape, Qt::WindingFill);
+}
+
+} // namespace
+
+void TimelineStrip::paintSoundtrack(QPainter& painter, const QRectF& exposed) {
     const QRectF box = m_bar;
     if (!m_model.musicURL()) {
         const bool targeted = m_dropTarget == Target::soundtrack;
-        dashedBox(painter, box, targeted ? Theme::selection : Painting::withOpacity(Theme::tertiary, 0.6));
+        dashedBox(painter, box, targeted ? Theme::selection : Painting::withOpacity(Theme::tertiary, 0.6),
+                  exposed);
         const QRectF icon(box.left() + 10, box.center().y() - 8, 16, 16);
         Symbols::draw(painter, icon, "music.note", 12, Theme::secondary);
         painter.setFont(Theme::label());
@@ -471,7 +573,13 @@ void TimelineStrip::paintSoundtrack(QPainter& painter) {
                          Qt::AlignVCenter, noMusicHint);
         return;
     }
-    Painting::fillAndStroke(painter, box, 12, Theme::card, Theme::divider);
+    // A bar 500 slides wide is filled only a little beyond the view; its rounded ends
+    // fall outside the paint and are clipped away.
+    const QRectF shown(std::max(box.left(), exposed.left() - 20), box.top(),
+                       std::min(box.right(), exposed.right() + 20) -
+                           std::max(box.left(), exposed.left() - 20),
+                       box.height());
+    Painting::fillAndStroke(painter, shown, 12, Theme::card, Theme::divider);
     const QString text = pillText();
     const double textW = Painting::textWidth(Theme::small(), text);
     const QRectF pill(box.left() + 8, box.center().y() - 11, 8 + 14 + 5 + textW + 8, 22);
@@ -493,19 +601,24 @@ void TimelineStrip::paintSoundtrack(QPainter& painter) {
     painter.setPen(Qt::NoPen);
     const QColor colours[] = {Painting::withOpacity(Theme::accent, 0.28),
                               Painting::withOpacity(Theme::accent, 0.45)};
+    const double from = exposed.left() - lane.left(), to = exposed.right() - lane.left();
+    const double midY = lane.height() / 2;
     painter.setBrush(colours[0]);
-    painter.drawPath(wavePath(lane, 1));
+    fillWave(painter, waveTops(lane, 1), midY, from, to);
     painter.setBrush(colours[1]);
-    painter.drawPath(wavePath(lane, 0.55));
-    painter.setClipRect(QRectF(0, 0, lane.width() * f, lane.height()));
-    painter.setBrush(Painting::withOpacity(Theme::accent, 0.8));
-    painter.drawPath(wavePath(lane, 0.55));
-    painter.setClipping(false);
+    fillWave(painter, waveTops(lane, 0.55), midY, from, to);
+    if (from < lane.width() * f) {
+        painter.save();
+        painter.setClipRect(QRectF(0, 0, lane.width() * f, lane.height()), Qt::IntersectClip);
+        painter.setBrush(Painting::withOpacity(Theme::accent, 0.8));
+        fillWave(painter, waveTops(lane, 0.55), midY, from, std::min(to, lane.width() * f));
+        painter.restore();
+    }
     QPen dash(Theme::outline, 1);
     dash.setDashPattern({2, 3});
     painter.setPen(dash);
     for (double x : WaveformShape::loopMarks(lane.width(), m_total, music, loop))
-        painter.drawLine(QPointF(x, 0), QPointF(x, lane.height()));
+        if (x >= from - 1 && x <= to + 1) painter.drawLine(QPointF(x, 0), QPointF(x, lane.height()));
     painter.restore();
 }
 
@@ -562,6 +675,8 @@ void TimelineStrip::dropSlotsOutOfView() {
             wanted.insert(card.id);
     for (auto it = m_slots.begin(); it != m_slots.end();)
         it = wanted.contains(it->first) ? std::next(it) : m_slots.erase(it);
+    for (auto it = m_cardImages.begin(); it != m_cardImages.end();)
+        it = wanted.contains(it->first) ? std::next(it) : m_cardImages.erase(it);
 }
 
 // ---- Input ----

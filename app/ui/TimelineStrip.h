@@ -32,6 +32,7 @@ namespace velmora {
 class AppModel;
 class ThumbnailCache;
 class ThumbnailSlot;
+struct SlideItem;
 
 class TimelineStrip final : public QAbstractScrollArea, public PaintedItems {
     Q_OBJECT
@@ -130,9 +131,12 @@ class TimelineStrip final : public QAbstractScrollArea, public PaintedItems {
 
   private:
     void paintCard(QPainter& painter, int index);
+    static void drawCard(QPainter& painter, const QRectF& box, int index, const SlideItem& item,
+                         double duration, bool selected, bool primary, bool current, bool hover,
+                         const QImage& thumbnail);
     void paintTile(QPainter& painter, int index);
     void paintEndZone(QPainter& painter);
-    void paintSoundtrack(QPainter& painter);
+    void paintSoundtrack(QPainter& painter, const QRectF& exposed);
     void updateScrollRange();
     void repaintCard(const std::optional<slideengine::Uuid>& id);
     void repaintSelection();
@@ -149,7 +153,8 @@ class TimelineStrip final : public QAbstractScrollArea, public PaintedItems {
     void scrollToCard(int index, bool centre);
     int indexOf(const slideengine::Uuid& id) const;
     void dropSlotsOutOfView();
-    const QPainterPath& wavePath(const QRectF& rect, double scale);
+    // The envelope's top points for the lane at this scale, cached.
+    const std::vector<QPointF>& waveTops(const QRectF& rect, double scale);
 
     AppModel& m_model;
     ThumbnailCache& m_cache;
@@ -177,6 +182,23 @@ class TimelineStrip final : public QAbstractScrollArea, public PaintedItems {
     QVariantAnimation m_ease;
     QRect m_lastPainted;
     std::map<slideengine::Uuid, std::unique_ptr<ThumbnailSlot>> m_slots;
+    // Each card in view as last drawn, with everything its look depends on.
+    struct CardLook {
+        int index = -1;
+        double duration = 0;
+        QSizeF size;
+        std::string url;
+        bool ownDuration = false, overrides = false, texts = false;
+        bool selected = false, primary = false, current = false, hover = false;
+        qint64 thumbnail = 0;
+        double ratio = 1;
+        bool operator==(const CardLook&) const = default;
+    };
+    struct DrawnCard {
+        CardLook look;
+        QImage image;
+    };
+    std::map<slideengine::Uuid, DrawnCard> m_cardImages;
     struct WaveKey {
         QSizeF size;
         double total, music, scale;
@@ -184,7 +206,7 @@ class TimelineStrip final : public QAbstractScrollArea, public PaintedItems {
         std::size_t peaks;
         bool operator==(const WaveKey&) const = default;
     };
-    std::map<double, std::pair<WaveKey, QPainterPath>> m_waves; // by scale
+    std::map<double, std::pair<WaveKey, std::vector<QPointF>>> m_waves; // by scale
 };
 
 } // namespace velmora
