@@ -34,7 +34,7 @@ class RendererFrameSource final : public FrameSource {
     Image8 image(double seconds) override {
         std::lock_guard lock(m_lock);
         Image8 out;
-        toOutputRgb8(m_renderer.image(seconds), out, m_renderer.context());
+        m_renderer.drawOutputRgb8(seconds, out);
         return out;
     }
 

@@ -9,6 +9,7 @@
 #include "engine/render/core/ThreadPool.h"
 #include "engine/render/transitions/TransitionRenderer.h"
 
+#include <algorithm>
 #include <utility>
 
 namespace slideengine {
@@ -24,6 +25,22 @@ SlideAssetCache::Submit submitTo(ThreadPool& pool) {
             pool.submit(std::move(task));
         }
     };
+}
+
+// Rows per band of a frame drawn in bands: a band of a 1080p frame and its
+// framing scratch (about 1 MB) stay in the core's cache from framing to conversion.
+constexpr int kBandRows = 16;
+
+// Each drawing thread's band buffers and the one-thread pool a band is drawn with.
+struct BandScratch {
+    ImageF rows;
+    ImageF scratch;
+    ThreadPool serial{1};
+};
+
+BandScratch& bandScratch() {
+    thread_local BandScratch scratch;
+    return scratch;
 }
 
 } // namespace
@@ -90,6 +107,64 @@ const ImageF& FrameRenderer::image(double t) {
         TransitionRenderer::brightness(m_frame, factor, m_frame, *m_context);
     }
     return m_frame;
+}
+
+bool FrameRenderer::drawInBands(double t, const std::function<void(const FrameRows&, ThreadPool&)>& convert) {
+    const std::optional<Timeline::FrameState> state = m_timeline.state(t);
+    if (!state) {
+        throw SlideEngineError::noImages();
+    }
+    const Timeline::FrameState::Slide* shown = state->asSlide();
+    if (!shown || !m_overlays->prepareRows(t)) {
+        return false;
+    }
+    const CacheWindow window = cacheWindow(shown->index, m_lookahead.load());
+    m_cache.retain(window.keepFirst, window.keepLast);
+    const std::shared_ptr<const PreparedSlide> slide = m_cache.get(shown->index);
+    for (std::int64_t i = window.prefetchFirst; i <= window.prefetchLast; ++i) {
+        m_cache.prefetch(i);
+    }
+    const MotionKind& motion = m_project.slides[static_cast<std::size_t>(shown->index)].motion;
+    const RenderSettings& settings = m_project.settings;
+    const double factor = wholeVideoFadeFactor(t, m_timeline.totalDuration(), settings.fadeInFromBlack,
+                                               settings.fadeOutToBlack, settings.fps);
+    const int width = static_cast<int>(settings.width);
+    const int height = static_cast<int>(settings.height);
+    m_context->parallelFor((height + kBandRows - 1) / kBandRows, [&](int b0, int b1) {
+        BandScratch& band = bandScratch();
+        for (int b = b0; b < b1; ++b) {
+            const int first = b * kBandRows;
+            band.rows.resize(width, std::min(kBandRows, height - first));
+            const FrameRows rows{band.rows, first, height};
+            m_compositor.image(*slide, motion, shown->local, rows, band.serial, band.scratch);
+            m_overlays->applyRows(rows, t, band.serial);
+            if (factor < 1.0) {
+                TransitionRenderer::brightness(band.rows, factor, band.rows, band.serial);
+            }
+            convert(rows, band.serial);
+        }
+    });
+    return true;
+}
+
+void FrameRenderer::drawYCbCr(double t, const YCbCrPlanes& dst) {
+    if (drawInBands(t, [&](const FrameRows& rows, ThreadPool& pool) { toYCbCr420Bt709Fast(rows, dst, pool); })) {
+        return;
+    }
+    image(t); // into m_frame
+    toYCbCr420Bt709Fast(FrameRows::whole(m_frame), dst, *m_context);
+}
+
+void FrameRenderer::drawOutputRgb8(double t, Image8& dst) {
+    const int width = static_cast<int>(m_project.settings.width);
+    const int height = static_cast<int>(m_project.settings.height);
+    if (dst.width != width || dst.height != height) {
+        dst = Image8(width, height);
+    }
+    if (drawInBands(t, [&](const FrameRows& rows, ThreadPool& pool) { toOutputRgb8(rows, dst, pool); })) {
+        return;
+    }
+    toOutputRgb8(image(t), dst, *m_context);
 }
 
 void FrameRenderer::writePng(double t, const std::string& path) {

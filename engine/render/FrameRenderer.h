@@ -16,10 +16,12 @@
 #include "engine/render/SlideCompositor.h"
 #include "engine/render/SlidePreparer.h"
 #include "engine/render/core/Geometry.h"
+#include "engine/render/core/ColorConvert.h"
 #include "engine/render/core/Image.h"
 
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -48,6 +50,17 @@ class FrameRenderer {
     // that shows it while it stays in the cache's window).
     const ImageF& image(double t);
 
+    // The frame at time t as the encoder takes it: toYCbCr420Bt709Fast of
+    // image(t). A slide shown on its own (with its motion, resting or moving
+    // overlays and the whole-video fade) is drawn a band of rows at a time
+    // straight into the planes, each band framed, overlaid and converted while
+    // it is in the cache; transitions draw the whole frame first. Throws what
+    // image(t) throws.
+    void drawYCbCr(double t, const YCbCrPlanes& dst);
+    // The frame at time t as the preview shows it, toOutputRgb8 of image(t),
+    // drawn the same way. dst is resized.
+    void drawOutputRgb8(double t, Image8& dst);
+
     // Writes the frame at time t as an sRGB PNG (for debugging and test evidence).
     void writePng(double t, const std::string& path);
 
@@ -65,6 +78,9 @@ class FrameRenderer {
 
   private:
     void drawSlide(std::int64_t index, double progress, ImageF& out);
+    // Draws the frame at t band by band, handing each to convert(rows, pool);
+    // false when the frame at t is not a slide on its own (nothing is drawn).
+    bool drawInBands(double t, const std::function<void(const FrameRows&, ThreadPool&)>& convert);
 
     std::shared_ptr<ThreadPool> m_context; // first: outlives everything that uses it
     Project m_project;

@@ -13,6 +13,10 @@ public:
         : m_renderer(project, timeline), m_pool(pool) {}
 
     void apply(ImageF& frame, double t) override { m_renderer.apply(frame, t, m_pool); }
+    bool prepareRows(double t) override { return m_renderer.prepareRows(t); }
+    void applyRows(const FrameRows& frame, double t, ThreadPool& pool) override {
+        m_renderer.apply(frame, t, pool);
+    }
 
 private:
     OverlayRenderer m_renderer;

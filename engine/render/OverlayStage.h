@@ -19,6 +19,11 @@ class OverlayStage {
     // Draws the overlays showing at time t (seconds) onto frame, which has the
     // output size, in place. Never fails.
     virtual void apply(ImageF& frame, double t) = 0;
+    // For a frame drawn a band of rows at a time: true when the overlays at t
+    // allow it (then each band calls applyRows, possibly on several threads at
+    // once, with a pool of its own).
+    virtual bool prepareRows(double t) = 0;
+    virtual void applyRows(const FrameRows& frame, double t, ThreadPool& pool) = 0;
 };
 
 // The overlay stage of a frame renderer for this project. project, timeline

@@ -52,6 +52,11 @@ void SlideCompositor::image(const PreparedSlide& slide, const MotionKind& motion
 void SlideCompositor::image(const PreparedSlide& slide, const MotionKind& motion, double progress,
                             ImageF& out, ThreadPool& pool, ImageF& scratch) const {
     out.resize(m_width, m_height);
+    image(slide, motion, progress, FrameRows{out, 0, m_height}, pool, scratch);
+}
+
+void SlideCompositor::image(const PreparedSlide& slide, const MotionKind& motion, double progress, FrameRows out,
+                            ThreadPool& pool, ImageF& scratch) const {
     const FramingPlan p = plan(slide, motion, progress);
     if (!p.shadow) {
         drawTransformed(slide.main, toTransform(p.main), out, pool,
@@ -60,7 +65,7 @@ void SlideCompositor::image(const PreparedSlide& slide, const MotionKind& motion
         const bool covers = p.main.tx <= 0 && p.main.ty <= 0 && p.main.tx + p.mainWidth >= m_width &&
                             p.main.ty + p.mainHeight >= m_height;
         if (!(slide.opaque && covers)) {
-            flattenOverBlack(out, pool);
+            flattenOverBlack(out.rows, pool);
         }
         return;
     }
@@ -69,17 +74,16 @@ void SlideCompositor::image(const PreparedSlide& slide, const MotionKind& motion
             // Clamped edges: the backdrop covers every pixel even where it just meets the frame.
             drawTransformed(*slide.background, toTransform(*p.backdrop), out, pool,
                             {EdgeMode::clamp, BlendMode::replace, 1.0f});
-            flattenOverBlack(out, pool);
+            flattenOverBlack(out.rows, pool);
         } else {
-            fill(out, PixelF::opaque(0, 0, 0), pool);
+            fill(out.rows, PixelF::opaque(0, 0, 0), pool);
         }
         drawBlurredRectangle(out, *p.shadow, PixelF{0, 0, 0, float(kFitShadowAlpha)}, p.shadowSigma, pool);
     }
-    drawTransformed(slide.main, toTransform(p.main), out, pool,
-                    {EdgeMode::transparent, BlendMode::over, 1.0f});
+    drawTransformed(slide.main, toTransform(p.main), out, pool, {EdgeMode::transparent, BlendMode::over, 1.0f});
 }
 
-bool SlideCompositor::drawAroundPhoto(const PreparedSlide& slide, const FramingPlan& p, ImageF& out,
+bool SlideCompositor::drawAroundPhoto(const PreparedSlide& slide, const FramingPlan& p, const FrameRows& out,
                                       ThreadPool& pool, ImageF& scratch) const {
     // Whole pixels the opaque photo covers fully, kept two pixels clear of its
     // antialiased edge; bottom-left geometry.
@@ -102,27 +106,32 @@ bool SlideCompositor::drawAroundPhoto(const PreparedSlide& slide, const FramingP
         {0, hiddenFirstRow, left, hiddenEndRow - hiddenFirstRow},                // left of it
         {right, hiddenFirstRow, m_width - right, hiddenEndRow - hiddenFirstRow}, // right of it
     };
+    const int heldBegin = out.firstRow;
+    const int heldEnd = out.firstRow + out.rows.height;
     for (const Band& band : bands) {
-        if (band.width <= 0 || band.height <= 0) {
+        // The band's rows that are held in out.
+        const int begin = std::max(band.row, heldBegin);
+        const int end = std::min(band.row + band.height, heldEnd);
+        if (band.width <= 0 || begin >= end) {
             continue;
         }
         // The band as an image of its own: frame geometry moved so the band's
         // bottom-left corner is the origin.
         const double dx = band.x;
         const double dy = m_height - band.row - band.height;
-        scratch.resize(band.width, band.height);
+        scratch.resize(band.width, end - begin);
+        const FrameRows part{scratch, begin - band.row, band.height};
         AffineTransform backdrop = toTransform(*p.backdrop);
         backdrop.tx -= dx;
         backdrop.ty -= dy;
-        drawTransformed(*slide.background, backdrop, scratch, pool,
-                        {EdgeMode::clamp, BlendMode::replace, 1.0f});
+        drawTransformed(*slide.background, backdrop, part, pool, {EdgeMode::clamp, BlendMode::replace, 1.0f});
         const RectD shadow{p.shadow->x - dx, p.shadow->y - dy, p.shadow->width, p.shadow->height};
-        drawBlurredRectangle(scratch, shadow, PixelF{0, 0, 0, float(kFitShadowAlpha)}, p.shadowSigma, pool);
+        drawBlurredRectangle(part, shadow, PixelF{0, 0, 0, float(kFitShadowAlpha)}, p.shadowSigma, pool);
         pool.parallelFor(
-            band.height,
+            end - begin,
             [&](int r0, int r1) {
                 for (int r = r0; r < r1; ++r) {
-                    std::copy_n(scratch.row(r), 4 * band.width, out.row(band.row + r) + 4 * band.x);
+                    std::copy_n(scratch.row(r), 4 * band.width, out.rows.row(begin - heldBegin + r) + 4 * band.x);
                 }
             },
             16);

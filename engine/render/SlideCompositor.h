@@ -36,14 +36,19 @@ class SlideCompositor {
     void image(const PreparedSlide& slide, const MotionKind& motion, double progress, ImageF& out,
                ThreadPool& pool, ImageF& scratch) const;
 
+    // Rows [out.firstRow, out.firstRow + out.rows.height) of that frame only, the
+    // same pixels as the whole frame has there; out.rows has the frame's width.
+    void image(const PreparedSlide& slide, const MotionKind& motion, double progress, FrameRows out,
+               ThreadPool& pool, ImageF& scratch) const;
+
     // Where everything goes, without drawing.
     FramingPlan plan(const PreparedSlide& slide, const MotionKind& motion, double progress) const;
 
   private:
     // Fit layout, opaque photo: draws backdrop and shadow only where the photo
     // leaves them visible. False when the photo hides too little for that.
-    bool drawAroundPhoto(const PreparedSlide& slide, const FramingPlan& plan, ImageF& out, ThreadPool& pool,
-                         ImageF& scratch) const;
+    bool drawAroundPhoto(const PreparedSlide& slide, const FramingPlan& plan, const FrameRows& out,
+                         ThreadPool& pool, ImageF& scratch) const;
 
     int m_width;
     int m_height;

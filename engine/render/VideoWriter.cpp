@@ -79,8 +79,8 @@ public:
 
 private:
     void run() {
-        // The conversion's own threads: the renderer's pool is busy drawing the next frame.
-        ThreadPool pool(std::clamp(std::thread::hardware_concurrency(), 1u, 8u));
+        // A source that only draws gets the conversion's own threads, made when first needed.
+        std::unique_ptr<ThreadPool> pool;
         const RenderSettings& s = m_source.settings;
         for (std::int64_t i = 0; i < m_frames; ++i) {
             Slot* slot;
@@ -93,17 +93,23 @@ private:
             }
             try {
                 // Double division, as the timeline is asked for i / fps seconds.
-                const ImageF& image = m_source.image(static_cast<double>(i) / static_cast<double>(s.fps));
-                if (image.width != s.width || image.height != s.height)
-                    throw SlideEngineError::writerFailed("khung hình " + std::to_string(i) + " sai kích thước");
+                const double t = static_cast<double>(i) / static_cast<double>(s.fps);
                 // The encoder may still hold a reference to an earlier use of the buffers.
                 ff::check(av_frame_make_writable(slot->frame.get()), "av_frame_make_writable",
                           "frame " + std::to_string(i));
                 AVFrame* f = slot->frame.get();
-                toYCbCr420Bt709(image,
-                                YCbCrPlanes{f->data[0], f->linesize[0], f->data[1], f->linesize[1], f->data[2],
-                                            f->linesize[2]},
-                                pool);
+                const YCbCrPlanes planes{f->data[0], f->linesize[0], f->data[1],
+                                         f->linesize[1], f->data[2], f->linesize[2]};
+                if (m_source.ycbcr) {
+                    m_source.ycbcr(t, planes);
+                } else {
+                    const ImageF& image = m_source.image(t);
+                    if (image.width != s.width || image.height != s.height)
+                        throw SlideEngineError::writerFailed("khung hình " + std::to_string(i) +
+                                                             " sai kích thước");
+                    if (!pool) pool = std::make_unique<ThreadPool>(std::clamp(std::thread::hardware_concurrency(), 1u, 8u));
+                    toYCbCr420Bt709Fast(FrameRows{const_cast<ImageF&>(image), 0, image.height}, planes, *pool);
+                }
             } catch (...) {
                 std::lock_guard lock(m_mutex);
                 m_error = std::current_exception();
@@ -138,6 +144,7 @@ VideoWriter::VideoWriter(std::shared_ptr<FrameRenderer> renderer) : m_renderer(s
     m_source.settings = m_renderer->project().settings;
     m_source.totalDuration = m_renderer->timeline().totalDuration();
     m_source.image = [r = m_renderer.get()](double t) -> const ImageF& { return r->image(t); };
+    m_source.ycbcr = [r = m_renderer.get()](double t, const YCbCrPlanes& planes) { r->drawYCbCr(t, planes); };
 }
 
 VideoWriter::~VideoWriter() = default;

@@ -20,6 +20,7 @@
 #include "engine/media/VideoSettings.h"
 #include "engine/model/RenderSettings.h"
 #include "engine/render/RenderProgress.h"
+#include "engine/render/core/ColorConvert.h"
 #include "engine/render/core/Image.h"
 
 namespace slideengine {
@@ -37,6 +38,9 @@ public:
         RenderSettings settings;
         double totalDuration = 0;
         std::function<const ImageF&(double seconds)> image;
+        // When set, used instead of image: writes the frame of an instant
+        // straight into the encoder's planes (same thread and order rules).
+        std::function<void(double seconds, const YCbCrPlanes& planes)> ycbcr = {};
     };
 
     using VideoSettings = slideengine::VideoSettings;

@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <immintrin.h>
+#include <cstring>
 #include <vector>
 
 #include "engine/render/core/ThreadPool.h"
@@ -126,12 +128,17 @@ const OutputTransfer& OutputTransfer::instance() {
 
 void toOutputRgb8(const ImageF& src, Image8& dst, ThreadPool& pool) {
     if (dst.width != src.width || dst.height != src.height) dst = Image8(src.width, src.height);
+    toOutputRgb8(FrameRows{const_cast<ImageF&>(src), 0, src.height}, dst, pool);
+}
+
+void toOutputRgb8(const FrameRows& src, Image8& dst, ThreadPool& pool) {
     const OutputTransfer& t = OutputTransfer::instance();
-    pool.parallelFor(src.height, [&](int y0, int y1) {
+    const ImageF& rows = src.rows;
+    pool.parallelFor(rows.height, [&](int y0, int y1) {
         for (int y = y0; y < y1; ++y) {
-            const float* s = src.row(y);
-            std::uint8_t* d = dst.row(y);
-            for (int x = 0; x < src.width; ++x) {
+            const float* s = rows.row(y);
+            std::uint8_t* d = dst.row(src.firstRow + y);
+            for (int x = 0; x < rows.width; ++x) {
                 for (int c = 0; c < 3; ++c)
                     d[4 * x + c] = toByte(t(s[4 * x + c]) * 255.0f);
                 d[4 * x + 3] = 255;
@@ -177,6 +184,114 @@ void toYCbCr420Bt709(const ImageF& src, const YCbCrPlanes& dst, ThreadPool& pool
                                  0.25f * (crRow[0][xc] + crRow[1][xc]);
                 cbd[i] = limitedChroma(cb);
                 crd[i] = limitedChroma(cr);
+            }
+        }
+    });
+}
+
+namespace {
+
+// OutputTransfer at every 65536th of linear light, with one spare entry.
+class FineTransfer {
+  public:
+    static constexpr int steps = 65535;
+
+    FineTransfer() : m_encoded(steps + 2) {
+        const OutputTransfer& t = OutputTransfer::instance();
+        for (int i = 0; i <= steps; ++i)
+            m_encoded[i] = t(static_cast<float>(i) / steps);
+        m_encoded[steps + 1] = m_encoded[steps];
+    }
+    static const FineTransfer& instance() {
+        static const FineTransfer table;
+        return table;
+    }
+    const float* data() const { return m_encoded.data(); }
+
+  private:
+    std::vector<float> m_encoded;
+};
+
+// One row of pixels: Y' codes into yd (when given), colour differences per pixel into cb and cr.
+void encodeRow(const float* s, int w, const float* table, std::uint8_t* yd, float* cb, float* cr) {
+    constexpr float kr = 0.2126f, kb = 0.0722f, kg = 1.0f - kr - kb;
+    const __m128 zero = _mm_setzero_ps(), one = _mm_set1_ps(1.0f);
+    const __m128 scale = _mm_set1_ps(float(FineTransfer::steps)), half = _mm_set1_ps(0.5f);
+    const __m128 vkr = _mm_set1_ps(kr), vkg = _mm_set1_ps(kg), vkb = _mm_set1_ps(kb);
+    const __m128 kcb = _mm_set1_ps(1.0f / 1.8556f), kcr = _mm_set1_ps(1.0f / 1.5748f);
+    const __m128 ylo = _mm_set1_ps(16.0f), yhi = _mm_set1_ps(235.0f), yk = _mm_set1_ps(219.0f);
+    int x = 0;
+    for (; x + 4 <= w; x += 4) {
+        __m128 p0 = _mm_loadu_ps(s + 4 * x), p1 = _mm_loadu_ps(s + 4 * x + 4);
+        __m128 p2 = _mm_loadu_ps(s + 4 * x + 8), p3 = _mm_loadu_ps(s + 4 * x + 12);
+        _MM_TRANSPOSE4_PS(p0, p1, p2, p3); // p0 = reds, p1 = greens, p2 = blues
+        // max first: it turns NaN into 0.
+        auto index = [&](__m128 v) {
+            return _mm_cvttps_epi32(_mm_add_ps(_mm_mul_ps(_mm_min_ps(_mm_max_ps(v, zero), one), scale), half));
+        };
+        alignas(16) int ir[4], ig[4], ib[4];
+        _mm_store_si128(reinterpret_cast<__m128i*>(ir), index(p0));
+        _mm_store_si128(reinterpret_cast<__m128i*>(ig), index(p1));
+        _mm_store_si128(reinterpret_cast<__m128i*>(ib), index(p2));
+        const __m128 r = _mm_set_ps(table[ir[3]], table[ir[2]], table[ir[1]], table[ir[0]]);
+        const __m128 g = _mm_set_ps(table[ig[3]], table[ig[2]], table[ig[1]], table[ig[0]]);
+        const __m128 b = _mm_set_ps(table[ib[3]], table[ib[2]], table[ib[1]], table[ib[0]]);
+        const __m128 y = _mm_add_ps(_mm_add_ps(_mm_mul_ps(vkr, r), _mm_mul_ps(vkg, g)), _mm_mul_ps(vkb, b));
+        _mm_storeu_ps(cb + x, _mm_mul_ps(_mm_sub_ps(b, y), kcb));
+        _mm_storeu_ps(cr + x, _mm_mul_ps(_mm_sub_ps(r, y), kcr));
+        if (yd) {
+            const __m128 code = _mm_add_ps(_mm_min_ps(_mm_max_ps(_mm_add_ps(ylo, _mm_mul_ps(yk, y)), ylo), yhi), half);
+            const __m128i i32 = _mm_cvttps_epi32(code);
+            const __m128i i16 = _mm_packs_epi32(i32, i32);
+            const int bytes = _mm_cvtsi128_si32(_mm_packus_epi16(i16, i16));
+            std::memcpy(yd + x, &bytes, 4);
+        }
+    }
+    for (; x < w; ++x) {
+        auto encoded = [&](float v) {
+            if (!(v > 0.0f)) v = 0.0f;
+            return table[static_cast<int>(std::min(v, 1.0f) * float(FineTransfer::steps) + 0.5f)];
+        };
+        const YCbCr e = bt709FromEncoded(encoded(s[4 * x]), encoded(s[4 * x + 1]), encoded(s[4 * x + 2]));
+        if (yd) yd[x] = limitedLuma(e.y);
+        cb[x] = e.cb;
+        cr[x] = e.cr;
+    }
+}
+
+} // namespace
+
+void toYCbCr420Bt709Fast(const FrameRows& src, const YCbCrPlanes& dst, ThreadPool& pool) {
+    const float* table = FineTransfer::instance().data();
+    const ImageF& rows = src.rows;
+    const int w = rows.width;
+    const int h = src.frameHeight;
+    const int cw = (w + 1) / 2;
+    const int firstChroma = src.firstRow / 2;
+    const int endChroma = (std::min(src.firstRow + rows.height, h) + 1) / 2;
+    pool.parallelFor(endChroma - firstChroma, [&](int j0, int j1) {
+        // Colour differences of the two rows of a chroma row, per pixel.
+        std::vector<float> buffer(4 * static_cast<std::size_t>(w));
+        float* cb[2] = {buffer.data(), buffer.data() + w};
+        float* cr[2] = {buffer.data() + 2 * w, buffer.data() + 3 * w};
+        for (int j = firstChroma + j0; j < firstChroma + j1; ++j) {
+            for (int k = 0; k < 2; ++k) {
+                const int y = std::min(2 * j + k, h - 1);
+                std::uint8_t* yd = 2 * j + k < h ? dst.y + static_cast<std::ptrdiff_t>(y) * dst.yStride : nullptr;
+                encodeRow(rows.row(y - src.firstRow), w, table, yd, cb[k], cr[k]);
+            }
+            std::uint8_t* cbd = dst.cb + static_cast<std::ptrdiff_t>(j) * dst.cbStride;
+            std::uint8_t* crd = dst.cr + static_cast<std::ptrdiff_t>(j) * dst.crStride;
+            for (int i = 0; i < cw; ++i) {
+                const int xc = 2 * i;
+                const int xl = std::max(xc - 1, 0);
+                const int xr = std::min(xc + 1, w - 1);
+                const float b = 0.125f * (cb[0][xl] + cb[1][xl] + cb[0][xr] + cb[1][xr]) +
+                                0.25f * (cb[0][xc] + cb[1][xc]);
+                const float r = 0.125f * (cr[0][xl] + cr[1][xl] + cr[0][xr] + cr[1][xr]) +
+                                0.25f * (cr[0][xc] + cr[1][xc]);
+                cbd[i] = limitedChroma(b);
+                crd[i] = limitedChroma(r);
             }
         }
     });

@@ -78,6 +78,9 @@ inline std::uint8_t limitedChroma(float c) {
 // since premultiplied colour over black is the colour itself), encoded with
 // OutputTransfer, 8-bit RGBA with alpha 255. dst is resized.
 void toOutputRgb8(const ImageF& src, Image8& dst, ThreadPool& pool);
+// The same for the rows src holds, written into those rows of dst, which has
+// the frame's size already.
+void toOutputRgb8(const FrameRows& src, Image8& dst, ThreadPool& pool);
 
 // Planar Y'CbCr 4:2:0 of the frame: OutputTransfer, then the BT.709 matrix,
 // limited range, as the encoders take it. Chroma planes are ceil(w/2) x
@@ -92,5 +95,12 @@ struct YCbCrPlanes {
     int crStride = 0;
 };
 void toYCbCr420Bt709(const ImageF& src, const YCbCrPlanes& dst, ThreadPool& pool);
+
+// The export's conversion: the same steps with OutputTransfer read from a
+// table of 65536 linear steps without interpolation and four pixels at a
+// time. It differs from toYCbCr420Bt709 by rounding only (a code at most one
+// level apart). Converts the rows src holds; src.firstRow must be even and
+// src.rows.height even unless the rows end the frame. dst covers the frame.
+void toYCbCr420Bt709Fast(const FrameRows& src, const YCbCrPlanes& dst, ThreadPool& pool);
 
 } // namespace slideengine

@@ -45,6 +45,17 @@ struct ImageF {
     }
 };
 
+// Rows [firstRow, firstRow + rows.height) of a frame frameHeight rows tall and
+// rows.width wide, held in rows: a whole-frame drawing step given one of these
+// computes exactly the pixels it would compute for those rows of the frame.
+struct FrameRows {
+    ImageF& rows;
+    int firstRow = 0;
+    int frameHeight = 0;
+
+    static FrameRows whole(ImageF& frame) { return {frame, 0, frame.height}; }
+};
+
 // Converts a y measured from the bottom edge (engine geometry) to a row index.
 inline int rowFromBottom(int height, int yFromBottom) { return height - 1 - yFromBottom; }
 

@@ -179,27 +179,55 @@ void blurredInterval(double lo, double hi, double sigma, int n, std::vector<floa
     }
 }
 
+// The profile of the last interval asked for on this thread, in slot 0 or 1:
+// a frame drawn in bands asks each band for the same two profiles.
+const std::vector<float>& cachedInterval(int slot, double lo, double hi, double sigma, int n) {
+    struct Entry {
+        double lo = 0, hi = 0, sigma = 0;
+        int n = -1;
+        std::vector<float> profile;
+    };
+    thread_local Entry entries[2];
+    Entry& e = entries[slot];
+    if (e.n != n || e.lo != lo || e.hi != hi || e.sigma != sigma) {
+        blurredInterval(lo, hi, sigma, n, e.profile);
+        e.lo = lo;
+        e.hi = hi;
+        e.sigma = sigma;
+        e.n = n;
+    }
+    return e.profile;
+}
+
 } // namespace
 
 void drawBlurredRectangle(ImageF& dst, const RectD& rect, PixelF colour, double sigma, ThreadPool& pool) {
-    if (rect.isEmpty() || dst.empty()) return;
-    std::vector<float> fx, fy;
-    blurredInterval(rect.x, rect.maxX(), sigma, dst.width, fx);
-    blurredInterval(rect.y, rect.maxY(), sigma, dst.height, fy); // indexed from the bottom
+    drawBlurredRectangle(FrameRows::whole(dst), rect, colour, sigma, pool);
+}
+
+void drawBlurredRectangle(FrameRows dst, const RectD& rect, PixelF colour, double sigma, ThreadPool& pool) {
+    ImageF& rows = dst.rows;
+    const int height = dst.frameHeight;
+    if (rect.isEmpty() || rows.empty()) return;
+    const std::vector<float>& fx = cachedInterval(0, rect.x, rect.maxX(), sigma, rows.width);
+    const std::vector<float>& fy = cachedInterval(1, rect.y, rect.maxY(), sigma, height); // indexed from the bottom
     // Beyond 6 sigma the profile is below 1e-9: skip those columns and rows.
     const double reach = sigma > 0 ? 6 * sigma : 1;
-    const int x0 = std::clamp(static_cast<int>(std::floor(rect.x - reach)), 0, dst.width);
-    const int x1 = std::clamp(static_cast<int>(std::ceil(rect.maxX() + reach)), 0, dst.width);
-    const int yb0 = std::clamp(static_cast<int>(std::floor(rect.y - reach)), 0, dst.height);
-    const int yb1 = std::clamp(static_cast<int>(std::ceil(rect.maxY() + reach)), 0, dst.height);
-    const int rTop = dst.height - yb1;
+    const int x0 = std::clamp(static_cast<int>(std::floor(rect.x - reach)), 0, rows.width);
+    const int x1 = std::clamp(static_cast<int>(std::ceil(rect.maxX() + reach)), 0, rows.width);
+    const int yb0 = std::clamp(static_cast<int>(std::floor(rect.y - reach)), 0, height);
+    const int yb1 = std::clamp(static_cast<int>(std::ceil(rect.maxY() + reach)), 0, height);
+    // Frame rows the rectangle reaches, cut to the rows held.
+    const int rBegin = std::max(height - yb1, dst.firstRow);
+    const int rEnd = std::min(height - yb0, dst.firstRow + rows.height);
+    if (rBegin >= rEnd) return;
     pool.parallelFor(
-        yb1 - yb0,
+        rEnd - rBegin,
         [&](int i0, int i1) {
             for (int i = i0; i < i1; ++i) {
-                const int r = rTop + i;
-                const float wy = fy[dst.height - 1 - r];
-                float* d = dst.row(r);
+                const int r = rBegin + i;
+                const float wy = fy[height - 1 - r];
+                float* d = rows.row(r - dst.firstRow);
                 for (int x = x0; x < x1; ++x) {
                     const float w = fx[x] * wy;
                     const float k = 1.0f - colour.a * w;

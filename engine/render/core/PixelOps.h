@@ -54,5 +54,7 @@ void radialGradient(ImageF& dst, PointD centre, double radius0, double radius1, 
 // than by convolution. rect in engine geometry; sigma <= 0 draws the sharp,
 // area-antialiased rectangle.
 void drawBlurredRectangle(ImageF& dst, const RectD& rect, PixelF colour, double sigma, ThreadPool& pool);
+// The same for some rows of the frame only.
+void drawBlurredRectangle(FrameRows dst, const RectD& rect, PixelF colour, double sigma, ThreadPool& pool);
 
 } // namespace slideengine

@@ -90,30 +90,31 @@ ColumnTable makeColumnTable(const RowMap& m, int sw, int dstW, bool clamp) {
 }
 
 template <class Texels>
-void warpRows(const Texels& tex, int sw, int sh, const RowMap& m, ImageF& dst, const WarpOptions& o, int r0,
-              int r1, const ColumnTable* columns) {
+void warpRows(const Texels& tex, int sw, int sh, const RowMap& m, const FrameRows& dst, const WarpOptions& o,
+              int r0, int r1, const ColumnTable* columns) {
+    const int dstWidth = dst.rows.width;
     const __m128 opacity = _mm_set1_ps(o.opacity);
     const bool clamp = o.edge == EdgeMode::clamp;
     const bool over = o.blend == BlendMode::over;
     const bool translation = !clamp && m.ax == 1.0 && m.ay == 0.0 && m.bx == 0.0 && m.by == 1.0;
     for (int r = r0; r < r1; ++r) {
-        float* drow = dst.row(r);
+        float* drow = dst.rows.row(r - dst.firstRow);
         const double sxR = m.bx * r + m.cx;
         const double syR = m.by * r + m.cy;
-        int xBegin = 0, xEnd = dst.width;
+        int xBegin = 0, xEnd = dstWidth;
         if (!clamp) {
-            double lo = -1, hi = dst.width + 1.0;
+            double lo = -1, hi = dstWidth + 1.0;
             narrow(sxR, m.ax, -1.0, sw, lo, hi);
             narrow(syR, m.ay, -1.0, sh, lo, hi);
             if (lo > hi) {
                 xBegin = xEnd = 0;
             } else {
-                xBegin = static_cast<int>(std::clamp(std::floor(lo), 0.0, double(dst.width)));
-                xEnd = static_cast<int>(std::clamp(std::ceil(hi) + 1, 0.0, double(dst.width)));
+                xBegin = static_cast<int>(std::clamp(std::floor(lo), 0.0, double(dstWidth)));
+                xEnd = static_cast<int>(std::clamp(std::ceil(hi) + 1, 0.0, double(dstWidth)));
             }
             if (!over) {
                 std::fill(drow, drow + 4 * xBegin, 0.0f);
-                std::fill(drow + 4 * std::max(xBegin, xEnd), drow + 4 * dst.width, 0.0f);
+                std::fill(drow + 4 * std::max(xBegin, xEnd), drow + 4 * dstWidth, 0.0f);
             }
         }
         auto pixel = [&](int x) {
@@ -249,31 +250,45 @@ void warpRows(const Texels& tex, int sw, int sh, const RowMap& m, ImageF& dst, c
 }
 
 template <class Texels>
-void warp(const Texels& tex, int sw, int sh, const AffineTransform& t, ImageF& dst, ThreadPool& pool,
+void warp(const Texels& tex, int sw, int sh, const AffineTransform& t, const FrameRows& dst, ThreadPool& pool,
           const WarpOptions& o) {
-    if (dst.empty()) return;
+    if (dst.rows.empty()) return;
     const bool degenerate = sw <= 0 || sh <= 0 || !(std::fabs(t.determinant()) > 1e-12);
     if (degenerate) {
-        if (o.blend == BlendMode::replace) std::fill(dst.pixels.begin(), dst.pixels.end(), 0.0f);
+        if (o.blend == BlendMode::replace) std::fill(dst.rows.pixels.begin(), dst.rows.pixels.end(), 0.0f);
         return;
     }
-    const RowMap m = makeRowMap(t, sh, dst.height);
+    const RowMap m = makeRowMap(t, sh, dst.frameHeight);
     ColumnTable table;
     const bool axisAligned = m.ay == 0.0 && m.bx == 0.0;
-    if (axisAligned) table = makeColumnTable(m, sw, dst.width, o.edge == EdgeMode::clamp);
+    if (axisAligned) table = makeColumnTable(m, sw, dst.rows.width, o.edge == EdgeMode::clamp);
+    const int first = dst.firstRow;
     pool.parallelFor(
-        dst.height,
-        [&](int r0, int r1) { warpRows(tex, sw, sh, m, dst, o, r0, r1, axisAligned ? &table : nullptr); }, 8);
+        dst.rows.height,
+        [&](int r0, int r1) {
+            warpRows(tex, sw, sh, m, dst, o, first + r0, first + r1, axisAligned ? &table : nullptr);
+        },
+        8);
 }
 
 } // namespace
 
 void drawTransformed(const ImageF& src, const AffineTransform& srcToDst, ImageF& dst, ThreadPool& pool,
                      const WarpOptions& options) {
-    warp(FloatTexels{src}, src.width, src.height, srcToDst, dst, pool, options);
+    warp(FloatTexels{src}, src.width, src.height, srcToDst, FrameRows::whole(dst), pool, options);
 }
 
 void drawTransformed(const Image8& src, const AffineTransform& srcToDst, ImageF& dst, ThreadPool& pool,
+                     const WarpOptions& options) {
+    warp(ByteTexels{src, srgbDecodeTable()}, src.width, src.height, srcToDst, FrameRows::whole(dst), pool, options);
+}
+
+void drawTransformed(const ImageF& src, const AffineTransform& srcToDst, FrameRows dst, ThreadPool& pool,
+                     const WarpOptions& options) {
+    warp(FloatTexels{src}, src.width, src.height, srcToDst, dst, pool, options);
+}
+
+void drawTransformed(const Image8& src, const AffineTransform& srcToDst, FrameRows dst, ThreadPool& pool,
                      const WarpOptions& options) {
     warp(ByteTexels{src, srgbDecodeTable()}, src.width, src.height, srcToDst, dst, pool, options);
 }

@@ -39,4 +39,10 @@ void drawTransformed(const ImageF& src, const AffineTransform& srcToDst, ImageF&
 void drawTransformed(const Image8& src, const AffineTransform& srcToDst, ImageF& dst, ThreadPool& pool,
                      const WarpOptions& options = {});
 
+// The same for some rows of the frame only (a band drawn on its own).
+void drawTransformed(const Image8& src, const AffineTransform& srcToDst, FrameRows dst, ThreadPool& pool,
+                     const WarpOptions& options = {});
+void drawTransformed(const ImageF& src, const AffineTransform& srcToDst, FrameRows dst, ThreadPool& pool,
+                     const WarpOptions& options = {});
+
 } // namespace slideengine

@@ -58,8 +58,10 @@ float texel(const std::uint8_t* p, int c, const float* lut) {
 }
 
 template <class Image>
-void blitOver(const Image& src, int x, int y, float opacity, ImageF& dst, ThreadPool& pool) {
-    const int top = dst.height - (y + src.height); // dst row of src's top row
+void blitOver(const Image& src, int x, int y, float opacity, const FrameRows& frame, ThreadPool& pool) {
+    ImageF& dst = frame.rows;
+    // Frame row of src's top row, then the same among the rows held.
+    const int top = frame.frameHeight - (y + src.height) - frame.firstRow;
     const int r0 = std::max(0, -top);
     const int r1 = std::min(src.height, dst.height - top);
     const int c0 = std::max(0, -x);
@@ -92,7 +94,7 @@ void blitOver(const Image& src, int x, int y, float opacity, ImageF& dst, Thread
 // Draws src under transform over dst: a whole-pixel move is a plain blit,
 // anything else is resampled by the image core.
 template <class Image>
-void place(const Image& src, const AffineTransform& t, ImageF& dst, ThreadPool& pool, float opacity) {
+void place(const Image& src, const AffineTransform& t, const FrameRows& dst, ThreadPool& pool, float opacity) {
     if (t.a == 1 && t.d == 1 && t.b == 0 && t.c == 0 && t.tx == std::floor(t.tx) &&
         t.ty == std::floor(t.ty) && std::abs(t.tx) < 1e8 && std::abs(t.ty) < 1e8) {
         blitOver(src, static_cast<int>(t.tx), static_cast<int>(t.ty), opacity, dst, pool);
@@ -228,7 +230,7 @@ OverlayRenderer::Position OverlayRenderer::textHomePosition(OverlayAnchor anchor
     return {static_cast<int>(std::lround(x)), static_cast<int>(std::lround(y))};
 }
 
-void OverlayRenderer::drawText(const Active& active, const TextFrameState& state, ImageF& frame,
+void OverlayRenderer::drawText(const Active& active, const TextFrameState& state, const FrameRows& frame,
                                ThreadPool& pool) const {
     const std::shared_ptr<const TextBitmap> bitmap = textImage(active.layer, state.visibleCount);
     if (!bitmap || bitmap->image.empty()) return;
@@ -258,7 +260,11 @@ void OverlayRenderer::drawText(const Active& active, const TextFrameState& state
 }
 
 void OverlayRenderer::apply(ImageF& frame, double t, ThreadPool& pool) const {
-    if (isEmpty() || frame.empty()) return;
+    apply(FrameRows::whole(frame), t, pool);
+}
+
+void OverlayRenderer::apply(const FrameRows& frame, double t, ThreadPool& pool) const {
+    if (isEmpty() || frame.rows.empty()) return;
     for (const Active& active : m_actives) {
         const std::optional<TextFrameState> state =
             textFrameState(active.layer.effect, active.characterCount, active.window, t, active.layer.size,
@@ -266,6 +272,18 @@ void OverlayRenderer::apply(ImageF& frame, double t, ThreadPool& pool) const {
         if (state) drawText(active, *state, frame, pool);
     }
     if (m_logo) blitOver(m_logo->image, m_logo->x, m_logo->y, 1.0f, frame, pool);
+}
+
+bool OverlayRenderer::prepareRows(double t) const {
+    for (const Active& active : m_actives) {
+        const std::optional<TextFrameState> state =
+            textFrameState(active.layer.effect, active.characterCount, active.window, t, active.layer.size,
+                           m_width, m_height);
+        if (!state) continue;
+        if (state->blurSigma > 0) return false;
+        textImage(active.layer, state->visibleCount);
+    }
+    return true;
 }
 
 } // namespace slideengine

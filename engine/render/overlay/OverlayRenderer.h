@@ -55,6 +55,13 @@ class OverlayRenderer {
     // Never throws; a text bitmap that cannot be made is left out of this frame
     // and tried again on the next.
     void apply(ImageF& frame, double t, ThreadPool& pool) const;
+    // The same for the rows of the frame frame holds: the same pixels there.
+    void apply(const FrameRows& frame, double t, ThreadPool& pool) const;
+
+    // True when the overlays at t can be drawn a band of rows at a time
+    // without repeating work per band (no blurred text shows); makes the
+    // text bitmaps of t first, so that bands only copy them.
+    bool prepareRows(double t) const;
 
     // True when no frame will ever be touched: no drawable layer and no logo.
     bool isEmpty() const { return m_actives.empty() && !m_logo; }
@@ -78,7 +85,8 @@ class OverlayRenderer {
     Position textHomePosition(OverlayAnchor anchor, int w, int h) const;
 
   private:
-    void drawText(const Active& active, const TextFrameState& state, ImageF& frame, ThreadPool& pool) const;
+    void drawText(const Active& active, const TextFrameState& state, const FrameRows& frame,
+                  ThreadPool& pool) const;
 
     int m_width = 0;
     int m_height = 0;
