@@ -27,6 +27,8 @@ struct VideoSettings {
     std::string transferFunction = "bt709";
     std::string yCbCrMatrix = "bt709";
     std::string preset; // the encoder's speed preset
+    // x264's frame threads or x265's pool; 0: the encoder's own choice for the machine.
+    int encoderThreads = 0;
 };
 
 } // namespace slideengine

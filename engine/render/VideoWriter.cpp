@@ -190,6 +190,12 @@ VideoWriter::VideoSettings VideoWriter::videoSettings(const RenderSettings& s) {
     // The fastest presets that keep CABAC and B-frames and stay visually
     // lossless at these bit rates, by measurement (bench/export_bench --presets).
     v.preset = hevc ? "ultrafast" : "superfast";
+    // Drawing runs beside the encoder on the same cores: left to itself x264
+    // starts 1.5 frame threads per core, each holding about 20 MB of frames at
+    // 1080p, and takes cores from drawing. Two fifths of the cores (at most 8)
+    // keep the encoder ahead of nothing but drawing (bench/export_bench).
+    const int cores = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+    v.encoderThreads = std::clamp(cores * 2 / 5, 2, 8);
     return v;
 }
 

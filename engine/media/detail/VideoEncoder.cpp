@@ -75,11 +75,13 @@ VideoEncoder::VideoEncoder(const std::filesystem::path& path, const VideoSetting
     if (hevc) {
         // pools keeps x265 on the machine's cores; closed GOPs make every
         // interval's first frame an IDR, a sync sample in the MP4.
-        std::string params = "pools=" + std::to_string(cores()) + ":open-gop=0:log-level=error";
+        const int pool = s.encoderThreads > 0 ? s.encoderThreads : cores();
+        std::string params = "pools=" + std::to_string(pool) + ":open-gop=0:log-level=error";
         if (!s.allowFrameReordering) params += ":bframes=0";
         options.set("x265-params", params);
     } else {
-        c->thread_count = 0; // x264 picks its own threads for the machine
+        // 0: x264 picks its own threads for the machine (1.5 per core, each holding frames).
+        c->thread_count = s.encoderThreads > 0 ? s.encoderThreads : 0;
         if (s.entropyMode) options.set("coder", *s.entropyMode);
         if (!s.allowFrameReordering) c->max_b_frames = 0;
     }
