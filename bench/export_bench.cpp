@@ -1,15 +1,18 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The whole export of a 60-second 1080p30 H.264 slideshow of twelve
-// 12-megapixel JPEGs with music, against (a) the encoder alone taking the very
-// frames of that show (all slides, transitions and motion, drawn once
-// beforehand and read back from a raw 4:2:0 file) with the same settings, and
-// (b) the ffmpeg command-line tool making a comparable slideshow (zoompan and
-// xfade, same size, rate, codec, preset, bit rate and music). Each run is a
-// child process, so its wall time and peak memory are its own. Also prints the
-// peak memory of the export with 120 photos, the time of drawing alone, and
-// (with --presets) the speed and the Y'CbCr PSNR of each x264/x265 preset on
-// the show's frames at the export bit rates; a decode that fails or gives
-// other frames than were encoded ends the run with an error, never a score.
+// The export of a slideshow of 12-megapixel JPEGs with music at 1080p30, as
+// the velmora program's unattended run makes it from a folder of twelve and of
+// a hundred and twenty photos, against the encoder alone taking the very
+// frames of the bench's 60-second show (all slides, transitions and motion,
+// drawn once beforehand and read back from a raw 4:2:0 file) with the same
+// settings, per frame. Also: HEVC, through the engine's export of that show,
+// against the HEVC encoder alone; drawing alone in CPU-ms per frame (median
+// over the show), banded against whole float frames; the peak memory of every
+// run's whole process; the ffmpeg command-line tool making a comparable
+// slideshow; and the picture of the export's frames against whole frames.
+// Each run is a child process, so its wall time, CPU time and peak memory are
+// its own. With --presets: the speed and the Y'CbCr PSNR of each x264/x265
+// preset on the show's frames at the export bit rates; a decode that fails or
+// gives other frames than were encoded ends the run with an error, never a score.
 #include "engine/ProjectBuilder.h"
 #include "engine/SlideshowRenderer.h"
 #include "engine/image/ImageLoader.h"
@@ -28,6 +31,7 @@
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <sys/resource.h>
+#include <time.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vips/vips.h>
@@ -141,8 +145,11 @@ se::Project project(int photos) {
 
 // ---- child runs: each prints "seconds=<wall>" on success ----
 
-int childExport(int photos) {
-    const se::Project p = project(photos);
+// The engine's export of the bench show (the program has no codec choice on
+// its command line: HEVC is measured here).
+int childExport(int photos, se::VideoCodec codec) {
+    se::Project p = project(photos);
+    p.settings.codec = codec;
     const auto start = Clock::now();
     se::SlideshowRenderer(p).render(g_dir / ("export" + std::to_string(photos) + ".mp4"), nullptr);
     std::printf("seconds=%f\n", std::chrono::duration<double>(Clock::now() - start).count());
@@ -293,21 +300,69 @@ double encodeShow(const fs::path& out, const se::VideoSettings& vs) {
     return std::chrono::duration<double>(Clock::now() - start).count();
 }
 
-// Drawing and conversion alone, as the export's drawing thread does them.
-int childRender() {
+double processCpuSeconds() {
+    timespec ts{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
+    return double(ts.tv_sec) + double(ts.tv_nsec) / 1e9;
+}
+
+// Drawing alone, as the export's drawing thread does it: straight into the
+// encoder's planes (bands), or (wholeFrames) today's whole float frame and
+// its exact conversion afterwards. Prints the median CPU time per frame of
+// the whole process, preparations of the slides included.
+int childRender(bool wholeFrames) {
     se::FrameRenderer renderer(project(12));
     se::ThreadPool pool(8);
     std::vector<std::uint8_t> y(kLumaBytes), cb(kChromaBytes), cr(kChromaBytes);
+    const se::YCbCrPlanes planes{y.data(), kWidth, cb.data(), kWidth / 2, cr.data(), kWidth / 2};
+    std::vector<double> cpu;
     const auto start = Clock::now();
-    for (int i = 0; i < kFrames; ++i)
-        se::toYCbCr420Bt709(renderer.image(double(i) / kFps),
-                            {y.data(), kWidth, cb.data(), kWidth / 2, cr.data(), kWidth / 2}, pool);
-    std::printf("seconds=%f\n", std::chrono::duration<double>(Clock::now() - start).count());
+    for (int i = 0; i < kFrames; ++i) {
+        const double before = processCpuSeconds();
+        if (wholeFrames)
+            se::toYCbCr420Bt709(renderer.image(double(i) / kFps), planes, pool);
+        else
+            renderer.drawYCbCr(double(i) / kFps, planes);
+        cpu.push_back(processCpuSeconds() - before);
+    }
+    const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+    std::sort(cpu.begin(), cpu.end());
+    std::printf("seconds=%f cpu_ms_median=%f cpu_ms_p90=%f\n", seconds, 1000 * cpu[cpu.size() / 2],
+                1000 * cpu[cpu.size() * 9 / 10]);
     return 0;
 }
 
-int childEncoder() {
-    std::printf("seconds=%f\n", encodeShow(g_dir / "encoder.mp4", videoSettings(se::VideoCodec::h264)));
+// The export's frames against today's whole frames with their exact
+// conversion, every tenth frame of the show: Y'CbCr PSNR and the largest
+// difference of a code.
+int childPicture() {
+    se::FrameRenderer drawn(project(12));
+    se::FrameRenderer whole(project(12));
+    se::ThreadPool pool(8);
+    std::vector<std::uint8_t> a(kFrameBytes), b(kFrameBytes);
+    auto view = [](std::vector<std::uint8_t>& f) {
+        return se::YCbCrPlanes{f.data(), kWidth, f.data() + kLumaBytes, kWidth / 2,
+                               f.data() + kLumaBytes + kChromaBytes, kWidth / 2};
+    };
+    double squared = 0;
+    int worst = 0;
+    for (int i = 0; i < kFrames; i += 10) {
+        drawn.drawYCbCr(double(i) / kFps, view(a));
+        se::toYCbCr420Bt709(whole.image(double(i) / kFps), view(b), pool);
+        for (std::size_t k = 0; k < kFrameBytes; ++k) {
+            const int d = std::abs(int(a[k]) - int(b[k]));
+            worst = std::max(worst, d);
+            squared += double(d) * d;
+        }
+    }
+    const double samples = double(kFrameBytes) * ((kFrames + 9) / 10);
+    std::printf("psnr=%f worst=%d\n", squared > 0 ? 10 * std::log10(255.0 * 255.0 * samples / squared) : 99.0,
+                worst);
+    return 0;
+}
+
+int childEncoder(se::VideoCodec codec) {
+    std::printf("seconds=%f\n", encodeShow(g_dir / "encoder.mp4", videoSettings(codec)));
     return 0;
 }
 
@@ -473,55 +528,120 @@ std::vector<std::string> ffmpegCommand(const se::Project& p, const fs::path& out
 }
 
 std::map<std::string, RunResult> g_results;
+std::map<std::string, long> g_frames; // frames of each run
 
+// The velmora program next to this bench in the build tree (VELMORA_PROGRAM overrides).
+fs::path program() {
+    if (const char* path = std::getenv("VELMORA_PROGRAM")) return path;
+    return fs::path(g_self).parent_path().parent_path() / "app" / "velmora";
+}
+
+// A folder holding n of the bench's photos (hard links), as a user picks one.
+fs::path showFolder(int photos) {
+    const fs::path dir = g_dir / ("folder" + std::to_string(photos));
+    fs::create_directories(dir);
+    for (int i = 0; i < photos; ++i) {
+        char name[32];
+        std::snprintf(name, sizeof name, "photo%03d.jpg", i);
+        const fs::path link = dir / name;
+        if (fs::exists(link)) continue;
+        std::error_code failed;
+        fs::create_hard_link(photo(i), link, failed);
+        if (failed) fs::copy_file(photo(i), link);
+    }
+    return dir;
+}
+
+// Video frames in a file, counted by ffprobe.
+long videoFrames(const fs::path& file) {
+    const RunResult r = run({"ffprobe", "-v", "error", "-select_streams", "v:0", "-count_packets", "-show_entries",
+                             "stream=nb_read_packets", "-of", "csv=p=0", file.string()});
+    return std::stol(r.output);
+}
+
+// Runs a child; its time is reported as the time for the show's kFrames
+// frames at the rate it ran, so that runs of other lengths compare.
 void record(benchmark::State& state, const std::string& name, const std::vector<std::string>& args,
-            int frames) {
+            const std::optional<fs::path>& output = std::nullopt) {
     RunResult r;
+    long frames = kFrames;
     try {
         r = run(args);
+        if (output) frames = videoFrames(*output);
     } catch (const std::exception& e) {
         state.SkipWithError(e.what());
         return;
     }
-    state.SetIterationTime(r.seconds);
+    state.SetIterationTime(r.seconds * kFrames / double(frames));
+    state.counters["frames"] = double(frames);
     state.counters["fps"] = frames / r.seconds;
     state.counters["peakMB"] = r.peakMB;
-    state.counters["cpuS"] = r.cpuSeconds;
+    state.counters["cpuMsPerFrame"] = 1000 * r.cpuSeconds / double(frames);
     g_results[name] = r;
+    g_frames[name] = frames;
 }
 
 void BM_EncoderOnly(benchmark::State& state) {
     for (auto _ : state)
-        record(state, "encoder", {g_self, "--child", "encoder"}, kFrames);
+        record(state, "encoder", {g_self, "--child", "encoder"});
 }
 
-void BM_RenderOnly(benchmark::State& state) {
+void BM_EncoderOnlyHevc(benchmark::State& state) {
     for (auto _ : state)
-        record(state, "render", {g_self, "--child", "render"}, kFrames);
+        record(state, "encoder hevc", {g_self, "--child", "encoder", "hevc"});
 }
 
-void BM_Export12Photos(benchmark::State& state) {
+void BM_DrawingOnly(benchmark::State& state) {
     for (auto _ : state)
-        record(state, "export12", {g_self, "--child", "export", "12"}, kFrames);
+        record(state, "drawing", {g_self, "--child", "render"});
 }
 
-void BM_Export120Photos(benchmark::State& state) {
+void BM_DrawingWholeFrames(benchmark::State& state) {
     for (auto _ : state)
-        record(state, "export120", {g_self, "--child", "export", "120"}, kFrames);
+        record(state, "drawing whole frames", {g_self, "--child", "render", "whole"});
+}
+
+// The program's own unattended run with music, as a user starts it.
+void programRun(benchmark::State& state, int photos) {
+    const fs::path out = g_dir / ("program" + std::to_string(photos) + ".mp4");
+    const std::vector<std::string> args{program().string(), "--folder", showFolder(photos).string(), "--music",
+                                        music().string(),   "--auto-export", out.string()};
+    for (auto _ : state)
+        record(state, "program " + std::to_string(photos), args, out);
+}
+void BM_Program12Photos(benchmark::State& state) {
+    programRun(state, 12);
+}
+void BM_Program120Photos(benchmark::State& state) {
+    programRun(state, 120);
+}
+
+void BM_ExportHevc12Photos(benchmark::State& state) {
+    for (auto _ : state)
+        record(state, "export hevc 12", {g_self, "--child", "export", "12", "hevc"});
+}
+
+void BM_ExportHevc120Photos(benchmark::State& state) {
+    for (auto _ : state)
+        record(state, "export hevc 120", {g_self, "--child", "export", "120", "hevc"});
 }
 
 void BM_FfmpegCommandLine(benchmark::State& state) {
     const auto args = ffmpegCommand(project(12), g_dir / "ffmpeg.mp4");
     for (auto _ : state)
-        record(state, "ffmpeg", args, kFrames);
+        record(state, "ffmpeg", args);
 }
 
 } // namespace
 
 BENCHMARK(BM_EncoderOnly)->UseManualTime()->Iterations(1)->Unit(benchmark::kSecond);
-BENCHMARK(BM_RenderOnly)->UseManualTime()->Iterations(1)->Unit(benchmark::kSecond);
-BENCHMARK(BM_Export12Photos)->UseManualTime()->Iterations(1)->Unit(benchmark::kSecond);
-BENCHMARK(BM_Export120Photos)->UseManualTime()->Iterations(1)->Unit(benchmark::kSecond);
+BENCHMARK(BM_EncoderOnlyHevc)->UseManualTime()->Iterations(1)->Unit(benchmark::kSecond);
+BENCHMARK(BM_DrawingOnly)->UseManualTime()->Iterations(1)->Unit(benchmark::kSecond);
+BENCHMARK(BM_DrawingWholeFrames)->UseManualTime()->Iterations(1)->Unit(benchmark::kSecond);
+BENCHMARK(BM_Program12Photos)->UseManualTime()->Iterations(1)->Unit(benchmark::kSecond);
+BENCHMARK(BM_Program120Photos)->UseManualTime()->Iterations(1)->Unit(benchmark::kSecond);
+BENCHMARK(BM_ExportHevc12Photos)->UseManualTime()->Iterations(1)->Unit(benchmark::kSecond);
+BENCHMARK(BM_ExportHevc120Photos)->UseManualTime()->Iterations(1)->Unit(benchmark::kSecond);
 BENCHMARK(BM_FfmpegCommandLine)->UseManualTime()->Iterations(1)->Unit(benchmark::kSecond);
 
 // Draws the show's frames once for the encoder's runs; removed again at the end.
@@ -545,9 +665,14 @@ int main(int argc, char** argv) {
     try {
         if (argc >= 3 && std::string(argv[1]) == "--child") {
             const std::string mode = argv[2];
-            if (mode == "export") return childExport(argc > 3 ? std::atoi(argv[3]) : 12);
-            if (mode == "encoder") return childEncoder();
-            if (mode == "render") return childRender();
+            const bool hevc = argc > 4 && std::string(argv[4]) == "hevc";
+            if (mode == "export")
+                return childExport(argc > 3 ? std::atoi(argv[3]) : 12, hevc ? se::VideoCodec::hevc : se::VideoCodec::h264);
+            if (mode == "encoder")
+                return childEncoder(argc > 3 && std::string(argv[3]) == "hevc" ? se::VideoCodec::hevc
+                                                                                : se::VideoCodec::h264);
+            if (mode == "render") return childRender(argc > 3 && std::string(argv[3]) == "whole");
+            if (mode == "picture") return childPicture();
             if (mode == "frames") return childFrames();
             return 2;
         }
@@ -569,21 +694,49 @@ int main(int argc, char** argv) {
     }
     benchmark::Initialize(&argc, argv);
     RatioReporter reporter(
-        {{"BM_EncoderOnly", "the encoder alone on the show's frames (goal: the export <= 1.15 x)"},
-         {"BM_RenderOnly", "drawing the show alone"},
+        {{"BM_EncoderOnly", "the encoder alone on the show's frames (aim: the program <= 1.3 x, goal 1.15 x)"},
+         {"BM_EncoderOnlyHevc", "the HEVC encoder alone on the show's frames"},
+         {"BM_DrawingWholeFrames", "drawing whole float frames and converting them afterwards"},
          {"BM_FfmpegCommandLine", "the ffmpeg command line's comparable slideshow"}});
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
-    std::printf("\n%-26s %9s %8s %9s %12s\n", "run (1800 frames 1080p30)", "wall s", "fps", "peak MB",
-                "child cpu s");
+    std::printf("\n%-22s %7s %9s %8s %9s %12s\n", "run (1080p30)", "frames", "wall s", "fps", "peak MB",
+                "cpu ms/frame");
     for (const auto& [name, r] : g_results)
-        std::printf("%-26s %9.1f %8.1f %9.0f %12.1f\n", name.c_str(), r.seconds, kFrames / r.seconds,
-                    r.peakMB, r.cpuSeconds);
-    std::printf(
-        "(the drawing child also builds its renderer and the encoder child opens the frames; their wall time "
-        "excludes that, their cpu time does not)\n");
-    if (g_results.count("export12") && g_results.count("export120"))
-        std::printf("peak memory 12 -> 120 photos: %.0f MB -> %.0f MB\n", g_results["export12"].peakMB,
-                    g_results["export120"].peakMB);
+        std::printf("%-22s %7ld %9.1f %8.1f %9.0f %12.1f\n", name.c_str(), g_frames[name], r.seconds,
+                    g_frames[name] / r.seconds, r.peakMB, 1000 * r.cpuSeconds / double(g_frames[name]));
+    std::printf("(the drawing children also build their renderer and the encoder children open the frames; their "
+                "wall time excludes that, their cpu time does not)\n");
+    auto has = [](const char* name) { return g_results.count(name) != 0; };
+    auto perFrame = [](const char* name) { return g_results[name].seconds / double(g_frames[name]); };
+    auto value = [](const char* name, const char* key) {
+        const std::string& out = g_results[name].output;
+        const auto at = out.find(std::string(key) + "=");
+        return at == std::string::npos ? NAN : std::stod(out.substr(at + std::strlen(key) + 1));
+    };
+    if (has("program 12") && has("encoder"))
+        std::printf("export (the program, with music) / encoder alone, per frame: %.2f x (aim <= 1.3, goal 1.15)\n",
+                    perFrame("program 12") / perFrame("encoder"));
+    if (has("export hevc 12") && has("encoder hevc"))
+        std::printf("HEVC export / HEVC encoder alone, per frame: %.2f x\n",
+                    perFrame("export hevc 12") / perFrame("encoder hevc"));
+    if (has("drawing"))
+        std::printf("drawing alone: %.1f CPU-ms per frame, median over the show (aim <= 15); 90th percentile %.1f\n",
+                    value("drawing", "cpu_ms_median"), value("drawing", "cpu_ms_p90"));
+    if (has("drawing whole frames"))
+        std::printf("drawing whole float frames, then converting: %.1f CPU-ms per frame, median\n",
+                    value("drawing whole frames", "cpu_ms_median"));
+    for (const char* codec : {"program", "export hevc"}) {
+        const std::string a = std::string(codec) + " 12", b = std::string(codec) + " 120";
+        if (has(a.c_str()) && has(b.c_str()))
+            std::printf("peak memory, %s, 12 -> 120 photos: %.0f MB -> %.0f MB (aim <= 600)\n", codec,
+                        g_results[a].peakMB, g_results[b].peakMB);
+    }
+    try {
+        const RunResult picture = run({g_self, "--child", "picture"});
+        std::printf("picture, every tenth frame of the show against whole frames: %s", picture.output.c_str());
+    } catch (const std::exception& e) {
+        std::printf("picture check failed: %s\n", e.what());
+    }
     return 0;
 }

@@ -193,9 +193,12 @@ VideoWriter::VideoSettings VideoWriter::videoSettings(const RenderSettings& s) {
     // Drawing runs beside the encoder on the same cores: left to itself x264
     // starts 1.5 frame threads per core, each holding about 20 MB of frames at
     // 1080p, and takes cores from drawing. Two fifths of the cores (at most 8)
-    // keep the encoder ahead of nothing but drawing (bench/export_bench).
-    const int cores = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
-    v.encoderThreads = std::clamp(cores * 2 / 5, 2, 8);
+    // keep it ahead of drawing in a third of the memory. x265 is the slower
+    // side by far and keeps every core (bench/export_bench).
+    if (!hevc) {
+        const int cores = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+        v.encoderThreads = std::clamp(cores * 2 / 5, 2, 8);
+    }
     return v;
 }
 

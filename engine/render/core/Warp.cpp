@@ -93,6 +93,41 @@ template <class Texels>
 void warpRows(const Texels& tex, int sw, int sh, const RowMap& m, const FrameRows& dst, const WarpOptions& o,
               int r0, int r1, const ColumnTable* columns) {
     const int dstWidth = dst.rows.width;
+    // The source columns the column table reaches, and two decoded rows of them.
+    int spanLo = sw, spanHi = -1;
+    if constexpr (std::is_same_v<Texels, ByteTexels>) {
+        if (columns) {
+            for (int x0 : columns->x0) {
+                if (x0 < 0) continue;
+                spanLo = std::min(spanLo, x0);
+                spanHi = std::max(spanHi, x0 + 1);
+            }
+        }
+    }
+    struct Decoded {
+        int y = -1;
+        std::vector<float> texels;
+    };
+    thread_local Decoded decoded[2];
+    // Row y's texels indexed by source column; keep: a row that must stay decoded.
+    auto texelRow = [&](int y, int keep) -> const float* {
+        if constexpr (std::is_same_v<Texels, FloatTexels>) {
+            return tex.img.row(y);
+        } else {
+            for (Decoded& d : decoded)
+                if (d.y == y && d.texels.size() == static_cast<std::size_t>(4 * sw)) return d.texels.data();
+            Decoded& d = decoded[0].y == keep ? decoded[1] : decoded[0];
+            d.texels.resize(static_cast<std::size_t>(4) * sw);
+            for (int x = spanLo; x <= spanHi; ++x)
+                _mm_storeu_ps(d.texels.data() + 4 * x, tex.load(x, y));
+            d.y = y;
+            return d.texels.data();
+        }
+    };
+    // Rows decoded by an earlier call may hold other columns of another image.
+    if constexpr (std::is_same_v<Texels, ByteTexels>) {
+        decoded[0].y = decoded[1].y = -1;
+    }
     const __m128 opacity = _mm_set1_ps(o.opacity);
     const bool clamp = o.edge == EdgeMode::clamp;
     const bool over = o.blend == BlendMode::over;
@@ -203,29 +238,18 @@ void warpRows(const Texels& tex, int sw, int sh, const RowMap& m, const FrameRow
             const int y0 = static_cast<int>(fy0);
             if (y0 >= 0 && y0 + 1 < sh) {
                 const __m128 vfy = _mm_set1_ps(static_cast<float>(sy - fy0));
-                // Neighbouring pixels mostly share a texel column: keep the last
-                // right-hand pair, since decoding 8-bit texels is the costly part.
-                int lastX0 = -2;
-                __m128 t00 = _mm_setzero_ps(), t10 = t00, t01 = t00, t11 = t00;
+                // Texels of the two source rows, indexed by column; 8-bit rows are
+                // decoded once and kept while the next destination rows need them.
+                const float* row0 = texelRow(y0, -1);
+                const float* row1 = texelRow(y0 + 1, y0);
                 for (int x = xBegin; x < xEnd; ++x) {
                     const int x0 = columns->x0[x];
                     if (x0 < 0) {
                         pixel(x);
-                        lastX0 = -2;
                         continue;
                     }
-                    if (x0 == lastX0 + 1) {
-                        t00 = t10;
-                        t01 = t11;
-                    } else if (x0 != lastX0) {
-                        t00 = tex.load(x0, y0);
-                        t01 = tex.load(x0, y0 + 1);
-                    }
-                    if (x0 != lastX0) {
-                        t10 = tex.load(x0 + 1, y0);
-                        t11 = tex.load(x0 + 1, y0 + 1);
-                        lastX0 = x0;
-                    }
+                    const __m128 t00 = _mm_loadu_ps(row0 + 4 * x0), t10 = _mm_loadu_ps(row0 + 4 * x0 + 4);
+                    const __m128 t01 = _mm_loadu_ps(row1 + 4 * x0), t11 = _mm_loadu_ps(row1 + 4 * x0 + 4);
                     const __m128 vfx = _mm_set1_ps(columns->fx[x]);
                     const __m128 top = _mm_add_ps(t00, _mm_mul_ps(_mm_sub_ps(t10, t00), vfx));
                     const __m128 bot = _mm_add_ps(t01, _mm_mul_ps(_mm_sub_ps(t11, t01), vfx));
