@@ -206,7 +206,7 @@ void VideoWriter::write(const std::filesystem::path& path, const std::function<b
                         const std::function<void(const RenderProgress&)>& progress) {
     const RenderSettings& s = m_source.settings;
     validate(s, m_source.totalDuration);
-    if (!m_source.image) throw SlideEngineError::writerFailed("không có nguồn khung hình");
+    if (!m_source.image && !m_source.ycbcr) throw SlideEngineError::writerFailed("không có nguồn khung hình");
     const VideoSettings vs = videoSettings(s);
     const std::int64_t n = totalFrames(m_source.totalDuration, s.fps);
 

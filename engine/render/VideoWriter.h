@@ -38,8 +38,9 @@ public:
         RenderSettings settings;
         double totalDuration = 0;
         std::function<const ImageF&(double seconds)> image;
-        // When set, used instead of image: writes the frame of an instant
-        // straight into the encoder's planes (same thread and order rules).
+        // When set, used instead of image (which may then be empty): writes
+        // the frame of an instant straight into the encoder's planes, same
+        // thread and order rules.
         std::function<void(double seconds, const YCbCrPlanes& planes)> ycbcr = {};
     };
 
