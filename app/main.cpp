@@ -19,10 +19,12 @@
 #include "app/shell/LaunchArguments.h"
 #include "app/shell/NoPreviewPlayer.h"
 #include "app/ui/WindowedApplication.h"
+#include "engine/util/ProcessMemory.h"
 
 using namespace velmora;
 
 int main(int argc, char** argv) {
+    slideengine::returnLargeBuffersToTheSystem();
     QStringList arguments;
     for (int i = 1; i < argc; ++i)
         arguments << QString::fromLocal8Bit(argv[i]);

@@ -25,6 +25,7 @@
 #include "engine/testing/VideoQuality.h"
 #include "engine/testing/YCbCrEncoder.h"
 #include "engine/util/FileUrl.h"
+#include "engine/util/ProcessMemory.h"
 
 #include "bench/RatioReporter.h"
 
@@ -657,6 +658,7 @@ struct ShowFrames {
 };
 
 int main(int argc, char** argv) {
+    se::returnLargeBuffersToTheSystem(); // as the program does
     if (VIPS_INIT(argv[0]) != 0) return 1;
     g_self = fs::read_symlink("/proc/self/exe").string();
     const char* dir = std::getenv("VELMORA_BENCH_DIR");

@@ -148,7 +148,8 @@ bool FrameRenderer::drawInBands(double t, const std::function<void(const FrameRo
 }
 
 void FrameRenderer::drawYCbCr(double t, const YCbCrPlanes& dst) {
-    if (drawInBands(t, [&](const FrameRows& rows, ThreadPool& pool) { toYCbCr420Bt709Fast(rows, dst, pool); })) {
+    if (drawInBands(t,
+                    [&](const FrameRows& rows, ThreadPool& pool) { toYCbCr420Bt709Fast(rows, dst, pool); })) {
         return;
     }
     image(t); // into m_frame

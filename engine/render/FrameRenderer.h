@@ -15,8 +15,8 @@
 #include "engine/render/SlideAssetCache.h"
 #include "engine/render/SlideCompositor.h"
 #include "engine/render/SlidePreparer.h"
-#include "engine/render/core/Geometry.h"
 #include "engine/render/core/ColorConvert.h"
+#include "engine/render/core/Geometry.h"
 #include "engine/render/core/Image.h"
 
 #include <atomic>

@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <new>
 #include <string>
 
@@ -27,6 +28,7 @@ constexpr double kBackdropOversize = 1.05;
 constexpr double kBackdropReduction = 0.25; // the backdrop is blurred at a quarter of its size
 constexpr double kBackdropSigma = 0.025;    // of the reduced width
 constexpr float kBackdropBrightness = 0.8f;
+constexpr int kBackdropBandRows = 128;
 
 // Buffers beyond this many pixels (1 GiB of RGBA) are refused instead of attempted:
 // far above any real slide, far below what would exhaust memory.
@@ -87,7 +89,8 @@ LayoutMode SlidePreparer::resolvedLayout(LayoutMode requested, int imageWidth, i
 std::shared_ptr<const PreparedSlide> SlidePreparer::prepare(const Slide& slide) const {
     std::optional<Image8> photo = ImageLoader::loadDownsampled(slide.imageURL, maxPixelSize());
     if (!photo || photo->empty()) {
-        throw SlideEngineError::cannotLoadImage(slide.imageURL, ImageLoader::unreadableReason(slide.imageURL));
+        throw SlideEngineError::cannotLoadImage(slide.imageURL,
+                                                ImageLoader::unreadableReason(slide.imageURL));
     }
     const Size image{double(photo->width), double(photo->height)};
     const Size frame{double(m_settings.width), double(m_settings.height)};
@@ -98,7 +101,8 @@ std::shared_ptr<const PreparedSlide> SlidePreparer::prepare(const Slide& slide) 
     const double scale = preparationScale(layout, image, frame, headroomOf(slide.motion));
     prepared->main = resampleAndRender(*photo, scale);
     if (layout == FramedLayout::fit) {
-        prepared->background = renderBlurredBackground(*photo);
+        // The photo is not needed after this: the backdrop crops it where it lies.
+        prepared->background = renderBlurredBackground(std::move(*photo));
     }
     prepared->opaque = isOpaque(prepared->main) && (!prepared->background || isOpaque(*prepared->background));
     return prepared;
@@ -123,7 +127,7 @@ Image8 SlidePreparer::resampleAndRender(const Image8& photo, double scale) const
     return baked;
 }
 
-Image8 SlidePreparer::renderBlurredBackground(const Image8& photo) const {
+Image8 SlidePreparer::renderBlurredBackground(Image8 photo) const {
     const double bw = kBackdropOversize * double(m_settings.width);
     const double bh = kBackdropOversize * double(m_settings.height);
     const double qw = kBackdropReduction * bw;
@@ -146,10 +150,19 @@ Image8 SlidePreparer::renderBlurredBackground(const Image8& photo) const {
             static_cast<int>(std::max(0.0, std::floor((photo.height - visibleHeight) / 2 - margin)));
         const int y1 = static_cast<int>(
             std::min<double>(photo.height, std::ceil((photo.height + visibleHeight) / 2 + margin)));
-        Image8 visible(x1 - x0, y1 - y0);
+        // Cut to the visible part in place (each row moves towards the start,
+        // never over rows still to move): a copy would be a second photo in memory.
+        const int photoWidth = photo.width, photoHeight = photo.height;
+        Image8 visible = std::move(photo);
+        const int visibleColumns = x1 - x0;
         for (int y = y0; y < y1; ++y) {
-            std::copy_n(photo.row(y) + 4 * x0, 4 * visible.width, visible.row(y - y0));
+            const std::uint8_t* from = visible.pixels.data() + (std::size_t(y) * photoWidth + x0) * 4;
+            std::memmove(visible.pixels.data() + std::size_t(y - y0) * visibleColumns * 4, from,
+                         std::size_t(visibleColumns) * 4);
         }
+        visible.width = visibleColumns;
+        visible.height = y1 - y0;
+        visible.pixels.resize(std::size_t(visible.width) * visible.height * 4);
         Image8 reduced8;
         lanczosScale(visible, k, reduced8, m_pool);
         if (reduced8.empty()) {
@@ -161,7 +174,7 @@ Image8 SlidePreparer::renderBlurredBackground(const Image8& photo) const {
         // The resampled part starts at its top-left corner (rows run top down);
         // place that corner where it sits in the whole, centred, scaled photo.
         const AffineTransform centre = AffineTransform::translation(
-            (qw - photo.width * k) / 2.0 + x0 * k, (qh + photo.height * k) / 2.0 - y0 * k - reduced.height);
+            (qw - photoWidth * k) / 2.0 + x0 * k, (qh + photoHeight * k) / 2.0 - y0 * k - reduced.height);
         drawTransformed(reduced, centre, quarter, m_pool, {EdgeMode::clamp, BlendMode::replace, 1.0f});
 
         // Edges extend outwards, so the blur does not darken the borders.
@@ -169,11 +182,20 @@ Image8 SlidePreparer::renderBlurredBackground(const Image8& photo) const {
         gaussianBlur(quarter, blurred, kBackdropSigma * qw, EdgeMode::clamp, m_pool);
         scaleChannels(blurred, kBackdropBrightness, 1.0f, blurred, m_pool);
 
-        ImageF backdrop(static_cast<int>(outWidth), static_cast<int>(outHeight));
-        drawTransformed(blurred, AffineTransform::scale(4.0, 4.0), backdrop, m_pool,
-                        {EdgeMode::clamp, BlendMode::replace, 1.0f});
-        Image8 baked;
-        toSrgb8(backdrop, baked, m_pool);
+        // Enlarged and baked a band of rows at a time: the whole backdrop in
+        // float would be a frame and a half of memory for every slide prepared.
+        const int width = static_cast<int>(outWidth);
+        const int height = static_cast<int>(outHeight);
+        Image8 baked(width, height);
+        ImageF band;
+        Image8 band8;
+        for (int first = 0; first < height; first += kBackdropBandRows) {
+            band.resize(width, std::min(kBackdropBandRows, height - first));
+            drawTransformed(blurred, AffineTransform::scale(4.0, 4.0), FrameRows{band, first, height}, m_pool,
+                            {EdgeMode::clamp, BlendMode::replace, 1.0f});
+            toSrgb8(band, band8, m_pool);
+            std::copy(band8.pixels.begin(), band8.pixels.end(), baked.row(first));
+        }
         return baked;
     } catch (const std::bad_alloc&) {
         throw pixelBufferFailure(outWidth, outHeight);

@@ -39,7 +39,7 @@ class SlidePreparer {
 
   private:
     Image8 resampleAndRender(const Image8& photo, double scale) const;
-    Image8 renderBlurredBackground(const Image8& photo) const;
+    Image8 renderBlurredBackground(Image8 photo) const;
 
     ThreadPool& m_pool;
     RenderSettings m_settings;

@@ -37,7 +37,7 @@ struct Slot {
 
 // Draws frames on its own thread, in order, into free slots.
 class FramePipeline {
-public:
+  public:
     FramePipeline(const VideoWriter::FrameSource& source, VideoEncoder& encoder, std::int64_t frames)
         : m_source(source), m_frames(frames) {
         for (int i = 0; i < kSlots; ++i) {
@@ -77,7 +77,7 @@ public:
         m_changed.notify_all();
     }
 
-private:
+  private:
     void run() {
         // A source that only draws gets the conversion's own threads, made when first needed.
         std::unique_ptr<ThreadPool> pool;
@@ -98,8 +98,8 @@ private:
                 ff::check(av_frame_make_writable(slot->frame.get()), "av_frame_make_writable",
                           "frame " + std::to_string(i));
                 AVFrame* f = slot->frame.get();
-                const YCbCrPlanes planes{f->data[0], f->linesize[0], f->data[1],
-                                         f->linesize[1], f->data[2], f->linesize[2]};
+                const YCbCrPlanes planes{f->data[0],     f->linesize[0], f->data[1],
+                                         f->linesize[1], f->data[2],     f->linesize[2]};
                 if (m_source.ycbcr) {
                     m_source.ycbcr(t, planes);
                 } else {
@@ -107,8 +107,11 @@ private:
                     if (image.width != s.width || image.height != s.height)
                         throw SlideEngineError::writerFailed("khung hình " + std::to_string(i) +
                                                              " sai kích thước");
-                    if (!pool) pool = std::make_unique<ThreadPool>(std::clamp(std::thread::hardware_concurrency(), 1u, 8u));
-                    toYCbCr420Bt709Fast(FrameRows{const_cast<ImageF&>(image), 0, image.height}, planes, *pool);
+                    if (!pool)
+                        pool = std::make_unique<ThreadPool>(
+                            std::clamp(std::thread::hardware_concurrency(), 1u, 8u));
+                    toYCbCr420Bt709Fast(FrameRows{const_cast<ImageF&>(image), 0, image.height}, planes,
+                                        *pool);
                 }
             } catch (...) {
                 std::lock_guard lock(m_mutex);
@@ -160,8 +163,8 @@ void VideoWriter::validate(const RenderSettings& s, double totalDuration) {
     constexpr std::int64_t kMaxSide = 16384;
     if (s.width <= 0 || s.height <= 0 || s.width % 2 != 0 || s.height % 2 != 0 || s.width > kMaxSide ||
         s.height > kMaxSide)
-        throw SlideEngineError::writerFailed("kích thước video không hợp lệ: " + std::to_string(s.width) + "x" +
-                                             std::to_string(s.height) +
+        throw SlideEngineError::writerFailed("kích thước video không hợp lệ: " + std::to_string(s.width) +
+                                             "x" + std::to_string(s.height) +
                                              " (cần chiều rộng và chiều cao chẵn, từ 2 đến 16384)");
     // The key-frame interval 2 x fps must fit the encoders' 32-bit fields.
     if (s.fps <= 0 || s.fps > 1000)
@@ -170,7 +173,8 @@ void VideoWriter::validate(const RenderSettings& s, double totalDuration) {
     if (s.resolvedBitrate() <= 0)
         throw SlideEngineError::writerFailed("bitrate không hợp lệ: " + std::to_string(s.resolvedBitrate()));
     if (!std::isfinite(totalDuration) || totalDuration < 0 ||
-        totalDuration * static_cast<double>(s.fps) > static_cast<double>(std::numeric_limits<std::int32_t>::max()))
+        totalDuration * static_cast<double>(s.fps) >
+            static_cast<double>(std::numeric_limits<std::int32_t>::max()))
         throw SlideEngineError::writerFailed("thời lượng video không hợp lệ");
 }
 
@@ -192,12 +196,13 @@ VideoWriter::VideoSettings VideoWriter::videoSettings(const RenderSettings& s) {
     v.preset = hevc ? "ultrafast" : "superfast";
     // Drawing runs beside the encoder on the same cores: left to itself x264
     // starts 1.5 frame threads per core, each holding about 20 MB of frames at
-    // 1080p, and takes cores from drawing. Two fifths of the cores (at most 8)
-    // keep it ahead of drawing in a third of the memory. x265 is the slower
-    // side by far and keeps every core (bench/export_bench).
+    // 1080p, and takes cores from drawing. A quarter of the cores (at most 8)
+    // still encode faster than drawing feeds them and keep the export near
+    // 600 MB (4 threads on 15 cores: 605 MB, 6: 645 MB, 8: 690 MB). x265 is
+    // the slower side by far and keeps every core (bench/export_bench).
     if (!hevc) {
         const int cores = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
-        v.encoderThreads = std::clamp(cores * 2 / 5, 2, 8);
+        v.encoderThreads = std::clamp((cores + 3) / 4, 2, 8);
     }
     return v;
 }
@@ -250,8 +255,9 @@ void VideoWriter::write(const std::filesystem::path& path, const std::function<b
             if (lastReport == Clock::time_point::min() || now - lastReport > std::chrono::milliseconds(250) ||
                 i == n - 1) {
                 lastReport = now;
-                if (progress) progress(RenderProgress{RenderProgress::Phase::video, i + 1, n,
-                                        std::chrono::duration<double>(now - start).count()});
+                if (progress)
+                    progress(RenderProgress{RenderProgress::Phase::video, i + 1, n,
+                                            std::chrono::duration<double>(now - start).count()});
             }
         }
     }

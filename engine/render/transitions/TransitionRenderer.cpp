@@ -91,11 +91,19 @@ TransitionRenderer::TransitionRenderer(const RenderSettings& settings)
 TransitionRenderer::TransitionRenderer(int width, int height)
     : m_width(std::max(width, 0)), m_height(std::max(height, 0)) {
     m_unit = std::min(m_width, m_height) / 1080.0;
-    m_shading.resize(m_width, m_height);
-    ThreadPool single(1);
-    const float radius1 = static_cast<float>(std::max(m_width, m_height) * 0.9);
-    radialGradient(m_shading, {0.35 * m_width, 0.65 * m_height}, 0.0, radius1, {1, 1, 1, 0.25f}, {0, 0, 0, 0},
-                   single);
+}
+
+const ImageF& TransitionRenderer::shading() const {
+    // Made when first needed: a whole float frame (33 MB at 1080p) that only
+    // page curls and ripples read.
+    if (m_shading.width != m_width || m_shading.height != m_height) {
+        m_shading.resize(m_width, m_height);
+        ThreadPool single(1);
+        const float radius1 = static_cast<float>(std::max(m_width, m_height) * 0.9);
+        radialGradient(m_shading, {0.35 * m_width, 0.65 * m_height}, 0.0, radius1, {1, 1, 1, 0.25f},
+                       {0, 0, 0, 0}, single);
+    }
+    return m_shading;
 }
 
 double TransitionRenderer::swipeAngle(std::uint32_t v) {
@@ -170,7 +178,8 @@ void TransitionRenderer::apply(TransitionKind kind, std::uint32_t variant, const
         return;
     }
 
-    const transitions::Frame frame{W, H, m_unit, &m_shading};
+    const bool shaded = kind == TransitionKind::pageCurl || kind == TransitionKind::ripple;
+    const transitions::Frame frame{W, H, m_unit, shaded ? &shading() : nullptr};
     const WarpOptions replace{EdgeMode::transparent, BlendMode::replace};
     const WarpOptions over{EdgeMode::transparent, BlendMode::over};
     auto push = [&](double ax, double ay, double bx, double by) {

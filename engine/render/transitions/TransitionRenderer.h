@@ -43,7 +43,7 @@ class TransitionRenderer {
     // min(width, height) / 1080: pixel constants of the effects are multiplied by it.
     double unit() const { return m_unit; }
     // A faint white glow towards the upper left that lights page curls and ripples.
-    const ImageF& shading() const { return m_shading; }
+    const ImageF& shading() const;
 
     // The angle (radians, y up) a variant selects for the kinds that take one.
     static double swipeAngle(std::uint32_t variant);
@@ -58,8 +58,8 @@ class TransitionRenderer {
     int m_width = 0;
     int m_height = 0;
     double m_unit = 1;
-    ImageF m_shading;
-    ImageF m_inputA; // inputs not of the frame size, cut to it
+    mutable ImageF m_shading; // made by the first shading(); one thread at a time, like apply
+    ImageF m_inputA;          // inputs not of the frame size, cut to it
     ImageF m_inputB;
     BlurScratch m_blur;
 };
