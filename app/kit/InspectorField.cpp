@@ -2,6 +2,7 @@
 #include "app/kit/InspectorField.h"
 
 #include <QLineEdit>
+#include <QPlainTextEdit>
 
 #include "app/kit/Theme.h"
 
@@ -12,6 +13,14 @@ void applyInspectorField(QLineEdit& field) {
     field.setFrame(false);
     field.setStyleSheet(QStringLiteral("QLineEdit { background: %1; color: %2; border: 1px solid %3; "
                                        "border-radius: 8px; padding: 5px 9px; }")
+                            .arg(Theme::well.name(), Theme::text.name(), Theme::divider.name()));
+}
+
+void applyInspectorField(QPlainTextEdit& field) {
+    field.setFont(Theme::label());
+    field.setFrameShape(QFrame::NoFrame);
+    field.setStyleSheet(QStringLiteral("QPlainTextEdit { background: %1; color: %2; border: 1px solid %3; "
+                                       "border-radius: 8px; padding: 1px 5px; }")
                             .arg(Theme::well.name(), Theme::text.name(), Theme::divider.name()));
 }
 

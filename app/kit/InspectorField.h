@@ -4,9 +4,12 @@
 #pragma once
 
 class QLineEdit;
+class QPlainTextEdit;
 
 namespace velmora {
 
 void applyInspectorField(QLineEdit& field);
+// The same look for a field of several lines.
+void applyInspectorField(QPlainTextEdit& field);
 
 } // namespace velmora

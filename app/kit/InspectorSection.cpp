@@ -69,9 +69,12 @@ void InspectorSection::apply(bool collapsed) {
     m_collapsed = collapsed;
     m_header->setCollapsed(collapsed);
     if (m_rows != nullptr) {
-        const std::unique_ptr<QWidget> old(m_rows);
+        // Later: the click that made the section rebuild may still be running in one of its rows.
+        QWidget* old = m_rows;
         m_rows = nullptr;
-        m_column->removeWidget(old.get());
+        m_column->removeWidget(old);
+        old->hide();
+        old->deleteLater();
     }
     if (!collapsed) {
         m_rows = new QWidget(this);

@@ -77,8 +77,13 @@ constexpr std::array table{
     Entry{"forward.end.fill", {0xe044}},                             // skip_next
     Entry{"play.rectangle", {0xe41b}},                               // slideshow
     Entry{"xmark", {0xe5cd}},                                        // close
+    // The text layers.
+    Entry{"textformat.size.larger", {0xe245}}, // format_size
+    Entry{"captions.bubble", {0xe01c}},        // closed_caption
+    Entry{"person.text.rectangle", {0xea67}},  // badge
+    Entry{"text.quote", {0xe244}},             // format_quote
     // The caption suggestions.
-    Entry{"arrow.clockwise", {0xe5d5}},               // refresh
+    Entry{"arrow.clockwise", {0xe5d5}}, // refresh
 };
 
 } // namespace

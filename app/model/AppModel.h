@@ -235,6 +235,8 @@ class AppModel : public QObject {
     bool isPlaying() const { return m_isPlaying; }
     void setIsPlaying(bool playing);
     Player& player() const { return m_env.player; }
+    // For the views' own questions that change nothing by themselves (a colour chooser).
+    Desktop& desktop() const { return m_env.desktop; }
 
     // ---- Derived values ----
     EditState editState() const;

@@ -6,6 +6,7 @@
 
 #include <optional>
 
+#include <QColor>
 #include <QString>
 #include <QUrl>
 
@@ -37,6 +38,9 @@ class Desktop {
     virtual std::optional<QString> chooseFileToOpen(FileKind kind, const QString& message) = 0;
     // startFolder: where the chooser opens; empty leaves that to the chooser.
     virtual std::optional<QString> chooseFolder(const QString& message, const QString& startFolder) = 0;
+
+    // A colour chooser without opacity, opened on `initial`; nothing when the person cancels.
+    virtual std::optional<QColor> chooseColor(const QColor& initial) = 0;
 
     virtual void addRecentDocument(const QString& path) = 0;
     virtual void revealInFileViewer(const QString& path) = 0;

@@ -25,6 +25,10 @@ std::optional<QString> HeadlessDesktop::chooseFolder(const QString&, const QStri
     return std::nullopt;
 }
 
+std::optional<QColor> HeadlessDesktop::chooseColor(const QColor&) {
+    return std::nullopt;
+}
+
 void HeadlessDesktop::addRecentDocument(const QString&) {}
 
 void HeadlessDesktop::revealInFileViewer(const QString&) {}

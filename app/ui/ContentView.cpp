@@ -56,7 +56,7 @@ ContentView::ContentView(AppModel& model, Settings& settings, ThumbnailCache& th
     m_editColumns = makeSplitter(Qt::Horizontal, m_editRows);
     m_browser = new BrowserPanel(model, settings, thumbnails, m_editColumns);
     m_viewer = new ViewerPanel(model, m_editColumns);
-    m_inspector = new InspectorPanel(model, settings, m_editColumns);
+    m_inspector = new InspectorPanel(model, settings, thumbnails, m_editColumns);
     m_browser->setMinimumWidth(browserMinWidth);
     m_browser->setMaximumWidth(browserMaxWidth);
     m_viewer->setMinimumWidth(viewerMinWidth);

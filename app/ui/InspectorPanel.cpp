@@ -48,9 +48,10 @@ QString InspectorPanel::title(InspectorTab tab) {
     return {};
 }
 
-InspectorPanel::InspectorPanel(AppModel& model, Settings& settings, QWidget* parent)
-    : QWidget(parent), m_model(model), m_settings(settings), m_title(new QLabel(this)),
-      m_scroll(new QScrollArea(this)) {
+InspectorPanel::InspectorPanel(AppModel& model, Settings& settings, ThumbnailCache& thumbnails,
+                               QWidget* parent)
+    : QWidget(parent), m_model(model), m_settings(settings), m_thumbnails(thumbnails),
+      m_title(new QLabel(this)), m_scroll(new QScrollArea(this)) {
     setAutoFillBackground(true);
     QPalette colours = palette();
     colours.setColor(QPalette::Window, Theme::panel);
@@ -116,7 +117,7 @@ void InspectorPanel::showTab() {
         page = new SlideInspector(m_model, m_settings);
         break;
     case InspectorTab::project:
-        page = new ProjectInspector(m_model, m_settings);
+        page = new ProjectInspector(m_model, m_settings, m_thumbnails);
         break;
     case InspectorTab::exportSettings:
         page = new ExportInspector(m_model, m_settings);

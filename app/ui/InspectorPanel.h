@@ -20,13 +20,15 @@ class ExportInspector;
 class ProjectInspector;
 class Settings;
 class SlideInspector;
+class ThumbnailCache;
 class InspectorTabButton;
 
 class InspectorPanel final : public QWidget {
     Q_OBJECT
 
   public:
-    InspectorPanel(AppModel& model, Settings& settings, QWidget* parent = nullptr);
+    InspectorPanel(AppModel& model, Settings& settings, ThumbnailCache& thumbnails,
+                   QWidget* parent = nullptr);
 
     // The button of a tab, in the bar's order.
     InspectorTabButton* tab(InspectorTab tab) const;
@@ -44,6 +46,7 @@ class InspectorPanel final : public QWidget {
 
     AppModel& m_model;
     Settings& m_settings;
+    ThumbnailCache& m_thumbnails;
     std::array<InspectorTabButton*, 3> m_tabs{};
     QLabel* m_title;
     QScrollArea* m_scroll;

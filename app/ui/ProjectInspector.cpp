@@ -22,6 +22,7 @@
 #include "app/model/TimeFormat.h"
 #include "app/model/TransitionLabels.h"
 #include "app/ui/InspectorText.h"
+#include "app/ui/LogoSection.h"
 #include "app/ui/MusicButtons.h"
 #include "app/ui/MusicTooShortNote.h"
 #include "engine/model/Preset.h"
@@ -73,10 +74,11 @@ std::uint64_t ProjectInspector::drawSeed() {
     return 1 + QRandomGenerator::system()->bounded(quint64(999999));
 }
 
-ProjectInspector::ProjectInspector(AppModel& model, Settings& settings, QWidget* parent)
+ProjectInspector::ProjectInspector(AppModel& model, Settings& settings, ThumbnailCache& thumbnails,
+                                   QWidget* parent)
     : QWidget(parent), m_model(model),
       m_summary(new InspectorSummary(model.projectName(), {}, false, {}, this)),
-      m_logoSlot(new QWidget(this)) {
+      m_logoSlot(new QWidget(this)), m_logoSection(new LogoSection(model, settings, thumbnails, m_logoSlot)) {
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
@@ -139,10 +141,10 @@ ProjectInspector::ProjectInspector(AppModel& model, Settings& settings, QWidget*
     m_timing->setReset([this] { m_model.applyPresetDefaults(); });
     column->addWidget(m_timing);
 
-    // The logo section goes here.
     m_logoSlot->setObjectName(QStringLiteral("logoSlot"));
     auto* logo = new QVBoxLayout(m_logoSlot);
     logo->setContentsMargins(0, 0, 0, 0);
+    logo->addWidget(m_logoSection);
     column->addWidget(m_logoSlot);
 
     m_musicForm = musicForm();

@@ -24,13 +24,16 @@ namespace velmora {
 class AppModel;
 class InspectorSection;
 class InspectorSummary;
+class LogoSection;
 class Settings;
+class ThumbnailCache;
 
 class ProjectInspector final : public QWidget {
     Q_OBJECT
 
   public:
-    ProjectInspector(AppModel& model, Settings& settings, QWidget* parent = nullptr);
+    ProjectInspector(AppModel& model, Settings& settings, ThumbnailCache& thumbnails,
+                     QWidget* parent = nullptr);
 
     // The reshuffle's draw: 1 to 999999.
     static std::uint64_t drawSeed();
@@ -44,8 +47,9 @@ class ProjectInspector final : public QWidget {
     ValueSlider* slideDuration() const { return m_slideDuration; }
     ValueSlider* transitionDuration() const { return m_transitionDuration; }
     ElidedLabel* total() const { return m_total; }
-    // Where the logo section goes.
+    // Holds the logo section.
     QWidget* logoSlot() const { return m_logoSlot; }
+    LogoSection* logoSection() const { return m_logoSection; }
     InspectorSection* musicSection() const { return m_music; }
     InspectorButton* chooseMusic() const { return m_choose; }
     ElidedLabel* musicFile() const { return m_file; }
@@ -77,6 +81,7 @@ class ProjectInspector final : public QWidget {
     QPointer<QWidget> m_slideDurationRow;
     QPointer<ElidedLabel> m_total;
     QWidget* m_logoSlot;
+    LogoSection* m_logoSection;
     InspectorSection* m_music = nullptr;
     MusicForm m_musicForm;
     QPointer<InspectorButton> m_choose, m_details;

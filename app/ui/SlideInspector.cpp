@@ -28,6 +28,7 @@
 #include "app/ui/BatchInspector.h"
 #include "app/ui/InspectorText.h"
 #include "app/ui/PhotoHeader.h"
+#include "app/ui/SlideTextSection.h"
 
 namespace velmora {
 
@@ -172,6 +173,7 @@ void SlideInspector::build(const FaceKey& key) {
     m_summary = nullptr;
     m_timing = m_motionSection = m_transitionSection = nullptr;
     m_textSlot = nullptr;
+    m_text = nullptr;
     auto* column = new QVBoxLayout(m_content);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
@@ -247,10 +249,14 @@ void SlideInspector::buildSlide() {
     });
     column->addWidget(m_motionSection);
 
-    // The text-layer section goes here.
     m_textSlot = new QWidget(m_content);
     m_textSlot->setObjectName(QStringLiteral("textSlot"));
-    (new QVBoxLayout(m_textSlot))->setContentsMargins(0, 0, 0, 0);
+    auto* textColumn = new QVBoxLayout(m_textSlot);
+    textColumn->setContentsMargins(0, 0, 0, 0);
+    if (const SlideItem* item = shownItem()) {
+        m_text = new SlideTextSection(m_model, m_settings, *item, m_textSlot);
+        textColumn->addWidget(m_text);
+    }
     column->addWidget(m_textSlot);
 
     if (m_face.transition) {

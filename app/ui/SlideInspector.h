@@ -34,6 +34,7 @@ class InspectorSection;
 class InspectorSummary;
 class PhotoHeader;
 class Settings;
+class SlideTextSection;
 
 class SlideInspector final : public QWidget {
     Q_OBJECT
@@ -66,8 +67,9 @@ class SlideInspector final : public QWidget {
     InspectorPicker* motion() const { return m_motion; }
     InspectorPicker* layout() const { return m_layout; }
     ElidedLabel* current() const { return m_current; }
-    // Where the text-layer section goes.
+    // Holds the text-layer section.
     QWidget* textSlot() const { return m_textSlot; }
+    SlideTextSection* textSection() const { return m_text; }
     // Null on the last slide.
     InspectorSection* transitionSection() const { return m_transitionSection; }
     InspectorPopup* transitionKind() const { return m_kind; }
@@ -105,6 +107,7 @@ class SlideInspector final : public QWidget {
     QPointer<InspectorPicker> m_motion, m_layout;
     QPointer<ElidedLabel> m_current;
     QWidget* m_textSlot = nullptr;
+    SlideTextSection* m_text = nullptr;
     InspectorSection* m_transitionSection = nullptr;
     QPointer<InspectorPopup> m_kind;
     // What the kind menu was filled for: the override and the kind playing.

@@ -163,6 +163,22 @@ constexpr Text kTexts[] = {
     {"QTabBar", "Scroll Left", "Cuộn trái"},
     {"QTabBar", "Scroll Right", "Cuộn phải"},
 
+    // The colour chooser of the text colour.
+    {"QColorDialog", "Hu&e:", "&Sắc độ:"},
+    {"QColorDialog", "&Sat:", "Độ &bão hoà:"},
+    {"QColorDialog", "&Val:", "Độ &sáng:"},
+    {"QColorDialog", "&Red:", "&Đỏ:"},
+    {"QColorDialog", "&Green:", "&Lục:"},
+    {"QColorDialog", "Bl&ue:", "&Lam:"},
+    {"QColorDialog", "A&lpha channel:", "Độ &trong:"},
+    {"QColorDialog", "&HTML:", "Mã &HTML:"},
+    {"QColorDialog", "&Basic colors", "Màu &cơ bản"},
+    {"QColorDialog", "&Custom colors", "Màu &tự chọn"},
+    {"QColorDialog", "&Add to Custom Colors", "&Thêm vào màu tự chọn"},
+    {"QColorDialog", "&Pick Screen Color", "&Lấy màu trên màn hình"},
+    {"QColorDialog", "Cursor at %1, %2\nPress ESC to cancel", "Con trỏ ở %1, %2\nNhấn ESC để huỷ"},
+    {"QColorDialog", "Select Color", "Chọn màu"},
+
     // Errors of atomic writes, which reach the status alert.
     {"QSaveFile", "Filename refers to a directory", "Tên file là một thư mục"},
     {"QSaveFile", "Writing canceled by application", "Ứng dụng đã huỷ việc ghi"},

@@ -4,6 +4,7 @@
 #include <memory>
 
 #include <QApplication>
+#include <QColorDialog>
 #include <QDBusConnection>
 #include <QDBusMessage>
 #include <QDBusPendingCallWatcher>
@@ -76,7 +77,8 @@ class VietnameseFileColumns final : public QIdentityProxyModel {
 
     QVariant data(const QModelIndex& index, int role) const override {
         const auto* files = qobject_cast<const QFileSystemModel*>(sourceModel());
-        if (role != Qt::DisplayRole || !files || (index.column() != sizeColumn && index.column() != dateColumn))
+        if (role != Qt::DisplayRole || !files ||
+            (index.column() != sizeColumn && index.column() != dateColumn))
             return QIdentityProxyModel::data(index, role);
         const QModelIndex source = mapToSource(index);
         // Folders have no size, and drives no date: keep what Qt shows for them.
@@ -192,6 +194,20 @@ std::optional<QString> WidgetDesktop::chooseFileToOpen(FileKind kind, const QStr
 
 std::optional<QString> WidgetDesktop::chooseFolder(const QString& message, const QString& startFolder) {
     return run(makeFolderDialog(message, dialogParent()), startFolder);
+}
+
+QColorDialog* WidgetDesktop::makeColorDialog(const QColor& initial, QWidget* parent) {
+    auto* dialog = new QColorDialog(initial, parent);
+    // Qt's own chooser, so it is dark and translated; no opacity (text colours are opaque).
+    dialog->setOptions(QColorDialog::DontUseNativeDialog);
+    dialog->setWindowTitle(QStringLiteral("Chọn màu"));
+    return dialog;
+}
+
+std::optional<QColor> WidgetDesktop::chooseColor(const QColor& initial) {
+    const std::unique_ptr<QColorDialog> dialog(makeColorDialog(initial, dialogParent()));
+    if (dialog->exec() != QDialog::Accepted) return std::nullopt;
+    return dialog->selectedColor();
 }
 
 void WidgetDesktop::addRecentDocument(const QString& path) {

@@ -8,6 +8,7 @@
 
 #include "app/model/Desktop.h"
 
+class QColorDialog;
 class QFileDialog;
 class QMessageBox;
 class QWidget;
@@ -24,6 +25,7 @@ class WidgetDesktop final : public Desktop {
     std::optional<QString> chooseFileToSave(FileKind kind, const QString& proposedName) override;
     std::optional<QString> chooseFileToOpen(FileKind kind, const QString& message) override;
     std::optional<QString> chooseFolder(const QString& message, const QString& startFolder) override;
+    std::optional<QColor> chooseColor(const QColor& initial) override;
     void addRecentDocument(const QString& path) override;
     // Asks the file manager to show the file selected, without waiting for it; opens
     // the file's folder when no file manager answers.
@@ -36,6 +38,7 @@ class WidgetDesktop final : public Desktop {
     static QMessageBox* makeReplaceQuestion(const QString& message, const QString& details, QWidget* parent);
     static QFileDialog* makeFileDialog(FileKind kind, bool saving, const QString& text, QWidget* parent);
     static QFileDialog* makeFolderDialog(const QString& message, QWidget* parent);
+    static QColorDialog* makeColorDialog(const QColor& initial, QWidget* parent);
 
   private:
     // startFolder: where the dialog opens; empty: the folder of the last choice.

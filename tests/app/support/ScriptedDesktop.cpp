@@ -55,6 +55,11 @@ std::optional<QString> ScriptedDesktop::chooseFolder(const QString& message, con
     return take(folderChoices, std::optional<QString>{});
 }
 
+std::optional<QColor> ScriptedDesktop::chooseColor(const QColor& initial) {
+    calls << QStringLiteral("chooseColor|%1").arg(initial.name(QColor::HexRgb));
+    return take(colorChoices, std::optional<QColor>{});
+}
+
 void ScriptedDesktop::addRecentDocument(const QString& path) {
     recentDocuments << path;
 }

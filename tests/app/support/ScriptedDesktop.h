@@ -21,6 +21,7 @@ class ScriptedDesktop final : public Desktop {
     std::deque<std::optional<QString>> saveChoices;
     std::deque<std::optional<QString>> openChoices;
     std::deque<std::optional<QString>> folderChoices;
+    std::deque<std::optional<QColor>> colorChoices;
 
     // One line per call, e.g. "askSaveChanges|<message>|<details>".
     QStringList calls;
@@ -37,6 +38,7 @@ class ScriptedDesktop final : public Desktop {
     std::optional<QString> chooseFileToSave(FileKind kind, const QString& proposedName) override;
     std::optional<QString> chooseFileToOpen(FileKind kind, const QString& message) override;
     std::optional<QString> chooseFolder(const QString& message, const QString& startFolder) override;
+    std::optional<QColor> chooseColor(const QColor& initial) override;
     void addRecentDocument(const QString& path) override;
     void revealInFileViewer(const QString& path) override;
     void openExternally(const QUrl& url) override;

@@ -26,6 +26,7 @@
 #include "app/ui/PhotoHeader.h"
 #include "app/ui/ProjectInspector.h"
 #include "app/ui/SlideInspector.h"
+#include "app/ui/ThumbnailCache.h"
 #include "engine/model/Preset.h"
 #include "tests/app/support/ModelFixture.h"
 
@@ -350,7 +351,7 @@ class InspectorPagesTest : public QObject {
         model.setMusic(std::string("file:///music/song.mp3"));
         model.setMusicDuration(length);
         model.setFitMusic(true);
-        ProjectInspector page(model, *m_settings);
+        ProjectInspector page(model, *m_settings, m_thumbnails);
         QCOMPARE(page.tooShortNote() != nullptr, note);
         QVERIFY(!page.slideDuration()->parentWidget()->isEnabled());
 
@@ -366,7 +367,7 @@ class InspectorPagesTest : public QObject {
         AppModel& model = m_fixture->model();
         model.choosePreset("wedding");
         pause(*m_fixture);
-        ProjectInspector page(model, *m_settings);
+        ProjectInspector page(model, *m_settings, m_thumbnails);
         const auto steps = model.undoStack().size();
         const auto travel = slideengine::Preset::travel();
         emit page.preset()->chosen(QString::fromStdString(travel.id));
@@ -397,7 +398,7 @@ class InspectorPagesTest : public QObject {
             QVERIFY(seed >= 1 && seed <= 999999);
         }
         AppModel& model = m_fixture->model();
-        ProjectInspector page(model, *m_settings);
+        ProjectInspector page(model, *m_settings, m_thumbnails);
         const auto before = model.seed();
         page.reshuffle()->click();
         QVERIFY(model.seed() >= 1 && model.seed() <= 999999);
@@ -443,7 +444,7 @@ class InspectorPagesTest : public QObject {
 
     void thePanelFollowsTheTab() {
         AppModel& model = m_fixture->model();
-        InspectorPanel panel(model, *m_settings);
+        InspectorPanel panel(model, *m_settings, m_thumbnails);
         QVERIFY(panel.projectInspector() != nullptr);
         QCOMPARE(panel.title()->text(), QStringLiteral("Dự án"));
         QVERIFY(panel.tab(InspectorTab::project)->isShown());
@@ -453,8 +454,9 @@ class InspectorPagesTest : public QObject {
 
         model.setInspectorTab(InspectorTab::slide);
         QCOMPARE(panel.slideInspector()->face(), SlideInspector::Face::empty);
-        QCOMPARE(panel.slideInspector()->emptyState()->findChild<QLabel*>(QStringLiteral("emptyText"))->text(),
-                 QStringLiteral("Chưa chọn slide"));
+        QCOMPARE(
+            panel.slideInspector()->emptyState()->findChild<QLabel*>(QStringLiteral("emptyText"))->text(),
+            QStringLiteral("Chưa chọn slide"));
         model.setInspectorTab(InspectorTab::project);
 
         const auto ids = m_fixture->addPhotos("A");
@@ -487,6 +489,7 @@ class InspectorPagesTest : public QObject {
     QTemporaryDir m_folder;
     std::unique_ptr<ModelFixture> m_fixture;
     std::unique_ptr<Settings> m_settings;
+    ThumbnailCache m_thumbnails{[](const std::string&, int) { return QImage(); }};
 };
 
 QTEST_MAIN(InspectorPagesTest)
