@@ -87,7 +87,8 @@ class LogoSectionTest : public QObject {
         QVERIFY(f.section->size() == nullptr);
         // A cancelled chooser changes nothing.
         QTest::mouseClick(f.section->chooseButton(), Qt::LeftButton);
-        QCOMPARE(f.fixture.desktop.calls.last(), QStringLiteral("chooseFileToOpen|logo|Chọn logo · PNG nền trong suốt"));
+        QCOMPARE(f.fixture.desktop.calls.last(),
+                 QStringLiteral("chooseFileToOpen|logo|Chọn logo · PNG nền trong suốt"));
         QVERIFY(!f.model().logo());
     }
 
@@ -136,9 +137,12 @@ class LogoSectionTest : public QObject {
         QTest::addColumn<double>("step");
         QTest::addColumn<QString>("lowestShown");
         QTest::addColumn<QString>("highestShown");
-        QTest::newRow("Kích thước") << 0 << 0.04 << 0.40 << 1.0 << "4.0%" << "40.0%";
-        QTest::newRow("Độ đậm") << 1 << 0.10 << 1.00 << 5.0 << "10.0%" << "100.0%";
-        QTest::newRow("Lề") << 2 << 0.0 << 0.15 << 0.5 << "0.0%" << "15.0%";
+        QTest::newRow("Kích thước") << 0 << 0.04 << 0.40 << 1.0 << "4.0%"
+                                    << "40.0%";
+        QTest::newRow("Độ đậm") << 1 << 0.10 << 1.00 << 5.0 << "10.0%"
+                                << "100.0%";
+        QTest::newRow("Lề") << 2 << 0.0 << 0.15 << 0.5 << "0.0%"
+                            << "15.0%";
     }
     void sliders() {
         QFETCH(int, which);
@@ -160,7 +164,8 @@ class LogoSectionTest : public QObject {
         for (double fraction = 0.03; fraction < 1; fraction += 0.07) {
             clickAt(slider(), fraction);
             const double percent = stored() * 100;
-            QVERIFY2(std::abs(percent / step - std::round(percent / step)) < 1e-9, qPrintable(QString::number(percent)));
+            QVERIFY2(std::abs(percent / step - std::round(percent / step)) < 1e-9,
+                     qPrintable(QString::number(percent)));
             QCOMPARE(stored(), slider()->value() / 100);
         }
         // The other fields stay as they were.
@@ -184,7 +189,8 @@ class LogoSectionTest : public QObject {
         QPointer<ValueSlider> size = f.section->size();
         QPointer<AnchorGrid> grid = f.section->anchorGrid();
         f.fixture.clock.advance(700ms);
-        QTest::mouseClick(byReset ? f.section->section()->resetButton() : f.section->removeButton(), Qt::LeftButton);
+        QTest::mouseClick(byReset ? f.section->section()->resetButton() : f.section->removeButton(),
+                          Qt::LeftButton);
         QVERIFY(!f.model().logo());
         QVERIFY(f.section->chooseButton() != nullptr);
         QVERIFY(!f.section->section()->resetButton()->isEnabled());
