@@ -12,6 +12,7 @@
 
 #include "app/kit/Symbols.h"
 #include "app/model/TransitionLabels.h"
+#include "app/ui/SlideTextSection.h"
 #include "engine/model/TransitionKind.h"
 
 using namespace velmora;
@@ -53,6 +54,8 @@ class SymbolsTest : public QObject {
         for (const auto kind : slideengine::allTransitionKinds)
             names << QString::fromLatin1(symbol(kind).data());
         names << QStringLiteral("play.fill") << QStringLiteral("pause.fill");
+        for (const auto& kind : SlideTextSection::templates())
+            names << QString::fromStdString(kind.symbol);
         const QRawFont font = QRawFont::fromFont(Symbols::font(12));
         QVERIFY(font.isValid());
         QCOMPARE(font.familyName(), QString::fromLatin1(Symbols::family));
@@ -60,6 +63,15 @@ class SymbolsTest : public QObject {
             const auto glyph = Symbols::glyph(name.toStdString());
             QVERIFY2(glyph.has_value(), qPrintable(name));
             QVERIFY2(font.supportsCharacter(uint(glyph->codepoint)), qPrintable(name));
+        }
+    }
+
+    void everyNameHasOneEntry() {
+        QStringList seen;
+        for (std::string_view name : Symbols::names()) {
+            const QString text = QString::fromUtf8(name.data(), qsizetype(name.size()));
+            QVERIFY2(!seen.contains(text), qPrintable(text));
+            seen << text;
         }
     }
 

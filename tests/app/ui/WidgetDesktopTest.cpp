@@ -1,9 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The window's desktop: its questions and file choosers as a person meets them,
 // Qt's own texts in Vietnamese, and the recently used list.
+#include <QAbstractItemView>
 #include <QAbstractSpinBox>
 #include <QApplication>
-#include <QAbstractItemView>
+#include <QColorDialog>
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QDomDocument>
@@ -46,10 +47,33 @@ QStringList textsOf(QWidget* dialog) {
     return texts;
 }
 
-const QStringList kEnglish{"Look in:", "File &name:", "File name:", "Files of type:", "Cancel", "&Open", "Open",
-                           "&Save", "Save", "&Choose", "Back", "Forward", "Parent Directory", "Create New Folder",
-                           "List View", "Detail View", "OK", "&Undo", "&Redo", "Cu&t", "&Copy", "&Paste", "Delete",
-                           "Select All", "&Select All", "&Step up", "Step &down"};
+const QStringList kEnglish{"Look in:",
+                           "File &name:",
+                           "File name:",
+                           "Files of type:",
+                           "Cancel",
+                           "&Open",
+                           "Open",
+                           "&Save",
+                           "Save",
+                           "&Choose",
+                           "Back",
+                           "Forward",
+                           "Parent Directory",
+                           "Create New Folder",
+                           "List View",
+                           "Detail View",
+                           "OK",
+                           "&Undo",
+                           "&Redo",
+                           "Cu&t",
+                           "&Copy",
+                           "&Paste",
+                           "Delete",
+                           "Select All",
+                           "&Select All",
+                           "&Step up",
+                           "Step &down"};
 
 } // namespace
 
@@ -90,8 +114,10 @@ class WidgetDesktopTest : public QObject {
                 for (QAbstractButton* button : buttons)
                     if (button->text() == press) button->click();
         });
-        const SaveAnswer answer = desktop.askSaveChanges("Lưu thay đổi của “Trip”?", "Thay đổi chưa lưu sẽ mất.");
-        QCOMPARE(seen, (QStringList{"Lưu", "Huỷ", "Không lưu", "Lưu thay đổi của “Trip”?", "Thay đổi chưa lưu sẽ mất."}));
+        const SaveAnswer answer =
+            desktop.askSaveChanges("Lưu thay đổi của “Trip”?", "Thay đổi chưa lưu sẽ mất.");
+        QCOMPARE(seen, (QStringList{"Lưu", "Huỷ", "Không lưu", "Lưu thay đổi của “Trip”?",
+                                    "Thay đổi chưa lưu sẽ mất."}));
         QTEST(int(answer), "answer");
     }
 
@@ -128,14 +154,18 @@ class WidgetDesktopTest : public QObject {
         QTest::addColumn<bool>("saving");
         QTest::addColumn<QString>("filter");
         QTest::addColumn<QString>("accept");
-        QTest::newRow("saving a project") << int(FileKind::project) << true << "Project Velmora (*.velmora)" << "Lưu";
-        QTest::newRow("opening a project") << int(FileKind::projectOrJson) << false
-                                           << "Project Velmora (*.velmora *.json)" << "Mở";
-        QTest::newRow("music") << int(FileKind::music) << false
-                               << "Âm thanh (*.mp3 *.m4a *.aac *.wav *.aif *.aiff *.flac *.ogg *.oga *.opus *.caf)"
-                               << "Mở";
+        QTest::newRow("saving a project") << int(FileKind::project) << true << "Project Velmora (*.velmora)"
+                                          << "Lưu";
+        QTest::newRow("opening a project")
+            << int(FileKind::projectOrJson) << false << "Project Velmora (*.velmora *.json)"
+            << "Mở";
+        QTest::newRow("music")
+            << int(FileKind::music) << false
+            << "Âm thanh (*.mp3 *.m4a *.aac *.wav *.aif *.aiff *.flac *.ogg *.oga *.opus *.caf)"
+            << "Mở";
         QTest::newRow("a logo") << int(FileKind::logo) << false
-                                << "Ảnh (*.png *.jpg *.jpeg *.heic *.heif *.tif *.tiff *.webp)" << "Mở";
+                                << "Ảnh (*.png *.jpg *.jpeg *.heic *.heif *.tif *.tiff *.webp)"
+                                << "Mở";
     }
 
     void fileChoosers() {
@@ -175,8 +205,8 @@ class WidgetDesktopTest : public QObject {
         QVERIFY(list);
         const QAbstractItemModel* model = list->model();
         auto rowOf = [&](const QString& name) {
-            const QModelIndexList found =
-                model->match(model->index(0, 0, list->rootIndex()), Qt::DisplayRole, name, 1, Qt::MatchExactly);
+            const QModelIndexList found = model->match(model->index(0, 0, list->rootIndex()), Qt::DisplayRole,
+                                                       name, 1, Qt::MatchExactly);
             return found.isEmpty() ? -1 : found.front().row();
         };
         QTRY_VERIFY(rowOf("IMG_0001.jpg") >= 0 && rowOf("Ảnh") >= 0);
@@ -186,7 +216,8 @@ class WidgetDesktopTest : public QObject {
         const QString date = model->index(file, 3, list->rootIndex()).data().toString();
         QCOMPARE(date, vietnamese.toString(modified, QLocale::ShortFormat));
         QVERIFY2(!date.contains("Dec"), qPrintable(date));
-        QCOMPARE(model->index(file, 1, list->rootIndex()).data().toString(), vietnamese.formattedDataSize(2560));
+        QCOMPARE(model->index(file, 1, list->rootIndex()).data().toString(),
+                 vietnamese.formattedDataSize(2560));
         QVERIFY(model->index(file, 1, list->rootIndex()).data().toString().contains(','));
         // A folder has no size.
         QCOMPARE(model->index(rowOf("Ảnh"), 1, list->rootIndex()).data().toString(), QString());
@@ -211,7 +242,8 @@ class WidgetDesktopTest : public QObject {
     }
 
     void folderChooser() {
-        const std::unique_ptr<QFileDialog> dialog(WidgetDesktop::makeFolderDialog("Chọn thư mục ảnh", nullptr));
+        const std::unique_ptr<QFileDialog> dialog(
+            WidgetDesktop::makeFolderDialog("Chọn thư mục ảnh", nullptr));
         QCOMPARE(dialog->windowTitle(), QStringLiteral("Chọn thư mục ảnh"));
         QCOMPARE(dialog->fileMode(), QFileDialog::Directory);
         QCOMPARE(dialog->labelText(QFileDialog::Accept), QStringLiteral("Chọn"));
@@ -235,6 +267,39 @@ class WidgetDesktopTest : public QObject {
         QCOMPARE(buttons.button(QDialogButtonBox::Ok)->text(), QStringLiteral("OK"));
     }
 
+    // The text colour's chooser: Qt's own, without opacity, nothing English on it.
+    void colourChooser() {
+        const std::unique_ptr<QColorDialog> dialog(
+            WidgetDesktop::makeColorDialog(QColor(245, 204, 107), nullptr));
+        QVERIFY(dialog->testOption(QColorDialog::DontUseNativeDialog));
+        QVERIFY(!dialog->testOption(QColorDialog::ShowAlphaChannel));
+        QCOMPARE(dialog->currentColor(), QColor(245, 204, 107));
+        QCOMPARE(dialog->windowTitle(), QStringLiteral("Chọn màu"));
+        dialog->show();
+        QVERIFY(QTest::qWaitForWindowExposed(dialog.get()));
+        const QStringList english{"Hu&e:",
+                                  "&Sat:",
+                                  "&Val:",
+                                  "&Red:",
+                                  "&Green:",
+                                  "Bl&ue:",
+                                  "&HTML:",
+                                  "&Basic colors",
+                                  "&Custom colors",
+                                  "&Add to Custom Colors",
+                                  "&Pick Screen Color",
+                                  "Cancel"};
+        QStringList shown;
+        for (const QLabel* label : dialog->findChildren<QLabel*>())
+            if (label->isVisible()) shown << label->text();
+        for (const QAbstractButton* button : dialog->findChildren<QAbstractButton*>())
+            if (button->isVisible()) shown << button->text();
+        QVERIFY(shown.contains(QStringLiteral("&Đỏ:")));
+        QVERIFY(shown.contains(QStringLiteral("&Lấy màu trên màn hình")));
+        for (const QString& text : shown)
+            QVERIFY2(!english.contains(text), qPrintable(text));
+    }
+
     // The recently used list keeps everyone else's entries and never gets a file twice.
     void recentlyUsedList_data() {
         QTest::addColumn<QByteArray>("before"); // empty: no file
@@ -255,8 +320,8 @@ class WidgetDesktopTest : public QObject {
         QTest::newRow("a new list") << QByteArray() << 1 << true << QStringList{ours} << 1;
         QTest::newRow("another application's entries stay, ours comes first")
             << other << 1 << true << QStringList{ours, "file:///home/u/a.txt"} << 1;
-        QTest::newRow("the same file again is one entry, used twice") << other << 2 << true
-                                                                      << QStringList{ours, "file:///home/u/a.txt"} << 2;
+        QTest::newRow("the same file again is one entry, used twice")
+            << other << 2 << true << QStringList{ours, "file:///home/u/a.txt"} << 2;
         QTest::newRow("a list that cannot be read is left alone")
             << QByteArray("<xbel><bookmark") << 1 << false << QStringList{} << 0;
     }
@@ -275,7 +340,8 @@ class WidgetDesktopTest : public QObject {
         const RecentlyUsedList list(path);
         bool ok = true;
         for (int i = 0; i < adds; ++i)
-            ok = list.add("/tmp/Đà Lạt.velmora", "application/x-velmora", QDateTime::currentDateTimeUtc()) && ok;
+            ok = list.add("/tmp/Đà Lạt.velmora", "application/x-velmora", QDateTime::currentDateTimeUtc()) &&
+                 ok;
         QTEST(ok, "written");
 
         QFile file(path);
@@ -292,15 +358,16 @@ class WidgetDesktopTest : public QObject {
         for (QDomElement b = document.documentElement().firstChildElement("bookmark"); !b.isNull();
              b = b.nextSiblingElement("bookmark")) {
             hrefs << b.attribute("href");
-            const QDomNodeList apps = b.elementsByTagNameNS("http://www.freedesktop.org/standards/desktop-bookmarks",
-                                                            "application");
+            const QDomNodeList apps = b.elementsByTagNameNS(
+                "http://www.freedesktop.org/standards/desktop-bookmarks", "application");
             for (int i = 0; i < apps.size(); ++i)
                 if (apps.at(i).toElement().attribute("name") == "Velmora") {
                     count = apps.at(i).toElement().attribute("count").toInt();
                     QCOMPARE(apps.at(i).toElement().attribute("exec"), QStringLiteral("'velmora %u'"));
                     const QDomNodeList types = b.elementsByTagNameNS(
                         "http://www.freedesktop.org/standards/shared-mime-info", "mime-type");
-                    QCOMPARE(types.at(0).toElement().attribute("type"), QStringLiteral("application/x-velmora"));
+                    QCOMPARE(types.at(0).toElement().attribute("type"),
+                             QStringLiteral("application/x-velmora"));
                 }
         }
         QTEST(hrefs, "hrefs");
