@@ -11,7 +11,6 @@ namespace velmora {
 InspectorRow::InspectorRow(const QString& label, QWidget* control, QWidget* parent)
     : QWidget(parent), m_label(new ElidedLabel(label, Qt::ElideRight, Theme::label(), Theme::secondary)),
       m_control(control) {
-    setMinimumHeight(minHeight);
     setAccessibleName(label);
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);
@@ -23,6 +22,16 @@ InspectorRow::InspectorRow(const QString& label, QWidget* control, QWidget* pare
     const bool stretches = control->sizePolicy().horizontalPolicy() & QSizePolicy::ExpandFlag;
     if (!stretches) row->addStretch(1);
     row->addWidget(control, stretches ? 1 : 0, Qt::AlignVCenter);
+}
+
+// Not setMinimumHeight: an explicit minimum would also cap what the row asks of its
+// column, and a page squeezed to its minimum would cut a taller control to 26 pixels.
+QSize InspectorRow::sizeHint() const {
+    return QWidget::sizeHint().expandedTo({0, minHeight});
+}
+
+QSize InspectorRow::minimumSizeHint() const {
+    return QWidget::minimumSizeHint().expandedTo({0, minHeight});
 }
 
 } // namespace velmora

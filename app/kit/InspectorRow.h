@@ -21,6 +21,9 @@ class InspectorRow : public QWidget {
 
     ElidedLabel* label() const { return m_label; }
     QWidget* control() const { return m_control; }
+    // At least minHeight tall, and as tall as the control needs.
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
 
   private:
     ElidedLabel* m_label;

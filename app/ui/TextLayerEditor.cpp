@@ -6,6 +6,7 @@
 #include <QPainter>
 #include <QTextBlock>
 #include <QTextLayout>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include "app/kit/ChipToggle.h"
@@ -58,9 +59,10 @@ LayerTextField::LayerTextField(QWidget* parent) : QPlainTextEdit(parent) {
     setLineWrapMode(QPlainTextEdit::WidgetWidth);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     document()->setDocumentMargin(3);
-    connect(document()->documentLayout(), &QAbstractTextDocumentLayout::documentSizeChanged, this,
-            &LayerTextField::fitHeight);
+    // Not on the layout's size signal: that may come in the middle of the row's own
+    // layout pass, which then keeps the old height.
     connect(this, &QPlainTextEdit::textChanged, this, [this] {
+        fitHeight();
         if (!m_showing) emit edited(storedText());
     });
     fitHeight();
@@ -88,12 +90,31 @@ void LayerTextField::showText(const QString& text) {
     m_showing = false;
 }
 
+void LayerTextField::resizeEvent(QResizeEvent* event) {
+    QPlainTextEdit::resizeEvent(event);
+    // Another width may wrap into another count of lines; measured once this layout pass is over.
+    QTimer::singleShot(0, this, &LayerTextField::fitHeight);
+}
+
 void LayerTextField::fitHeight() {
     // The plain-text layout measures its document in lines, wrapped ones included.
     const int lines = std::clamp(int(std::ceil(document()->size().height())), 1, maxLines);
+    if (lines == m_lines && m_height > 0) return;
     m_lines = lines;
-    const int margins = int(2 * document()->documentMargin()) + 2 + 2;
-    setFixedHeight(lines * fontMetrics().lineSpacing() + margins);
+    // The style sheet's border and padding, the document's margin, and a pixel of slack
+    // so the last line never scrolls.
+    const QMargins frame = contentsMargins();
+    const int chrome = frame.top() + frame.bottom() + int(std::ceil(2 * document()->documentMargin())) + 2;
+    m_height = lines * fontMetrics().lineSpacing() + chrome;
+    updateGeometry();
+}
+
+QSize LayerTextField::sizeHint() const {
+    return {QPlainTextEdit::sizeHint().width(), m_height};
+}
+
+QSize LayerTextField::minimumSizeHint() const {
+    return {QPlainTextEdit::minimumSizeHint().width(), m_height};
 }
 
 // ---- Colour well and swatches ----

@@ -39,14 +39,20 @@ class LayerTextField final : public QPlainTextEdit {
     // Replaces the text without telling anyone; the cursor goes to the end.
     void showText(const QString& text);
     int shownLines() const { return m_lines; }
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
 
   signals:
     void edited(const QString& text);
+
+  protected:
+    void resizeEvent(QResizeEvent* event) override;
 
   private:
     void fitHeight();
     bool m_showing = false;
     int m_lines = 1;
+    int m_height = 0;
 };
 
 // The small button that shows the layer's colour and opens the desktop's chooser.

@@ -155,6 +155,28 @@ class InspectorSectionTest : public QObject {
         QVERIFY(note.text()->heightForWidth(130) > note.text()->fontMetrics().height() * 2);
     }
 
+    // A column squeezed to its minimum (as a scroll area does with a long page) gives
+    // each row at least 26 pixels and a taller control all of its height.
+    void rowsAtTheColumnsMinimum() {
+        QWidget column;
+        auto* rows = new QVBoxLayout(&column);
+        rows->setContentsMargins(0, 0, 0, 0);
+        auto* small = new QLabel(QStringLiteral("x"));
+        auto* tall = new QWidget;
+        tall->setFixedSize(64, 46);
+        auto* shortRow = new InspectorRow(QStringLiteral("Màu"), small);
+        auto* tallRow = new InspectorRow(QStringLiteral("Vị trí"), tall);
+        rows->addWidget(shortRow);
+        rows->addWidget(tallRow);
+        column.show();
+        column.resize(300, column.minimumSizeHint().height());
+        QTRY_COMPARE(column.height(), column.minimumSizeHint().height());
+        QApplication::processEvents();
+        QVERIFY(shortRow->height() >= InspectorRow::minHeight);
+        QCOMPARE(tallRow->height(), 46);
+        QVERIFY(tallRow->geometry().top() >= shortRow->geometry().bottom());
+    }
+
   private:
     std::unique_ptr<QTemporaryDir> m_folder;
     std::unique_ptr<Settings> m_settings;

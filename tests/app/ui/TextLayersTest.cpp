@@ -7,6 +7,7 @@
 // and a suggested caption becoming a layer.
 #include <QAccessible>
 #include <QInputMethodEvent>
+#include <QLayout>
 #include <QMenu>
 #include <QScrollBar>
 #include <QSignalSpy>
@@ -420,7 +421,7 @@ class TextLayersTest : public QObject {
         SectionFixture f;
         f.press(QStringLiteral("Tiêu đề"));
         LayerTextField* field = f.editor()->textField();
-        const int oneLine = field->height();
+        const int oneLine = field->sizeHint().height();
         QCOMPARE(field->shownLines(), 1);
         field->setFocus();
         field->moveCursor(QTextCursor::End);
@@ -430,7 +431,12 @@ class TextLayersTest : public QObject {
         }
         QCOMPARE(f.layers()[0].text, std::string("Tiêu đề\nHai\nBa\nBốn\nNăm"));
         QCOMPARE(field->shownLines(), LayerTextField::maxLines);
-        QCOMPARE(field->height() - oneLine, 3 * field->fontMetrics().lineSpacing());
+        QTRY_COMPARE(field->height() - oneLine, 3 * field->fontMetrics().lineSpacing());
+        // The row makes room for it.
+        QApplication::processEvents();
+        QTRY_VERIFY(field->parentWidget()->height() >= field->height());
+        QVERIFY(field->parentWidget()->geometry().bottom() <
+                f.editor()->font()->parentWidget()->parentWidget()->geometry().top());
         QCOMPARE(f.chipTexts().front(), QStringLiteral("Tiêu đề Hai Ba Bốn Năm"));
     }
 
