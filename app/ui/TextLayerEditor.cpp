@@ -298,8 +298,10 @@ void TextLayerEditor::write(const std::function<void(TextLayer&)>& change) {
 }
 
 void TextLayerEditor::pickColour() {
+    // The chooser runs its own event loop, in which this editor may be replaced.
+    const QPointer<TextLayerEditor> alive(this);
     const auto picked = m_model.desktop().chooseColor(qColor(m_colour));
-    if (!picked) return;
+    if (!alive || !picked) return;
     const RGBAColor colour = rgbaColor(*picked);
     write([colour](TextLayer& l) { l.color = colour; });
 }
