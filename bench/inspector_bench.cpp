@@ -31,6 +31,7 @@
 #include "app/ui/SlideInspector.h"
 #include "app/ui/SlideTextSection.h"
 #include "app/ui/TextLayerEditor.h"
+#include "app/ui/ThumbnailCache.h"
 #include "bench/RatioReporter.h"
 
 using namespace velmora;
@@ -103,6 +104,7 @@ void dragThrough(ValueSlider& slider, Steps& steps_) {
 struct Page {
     QTemporaryDir folder;
     Settings settings{folder.filePath(QStringLiteral("settings.ini"))};
+    ThumbnailCache thumbnails;
 };
 
 void BM_SlideWritesNoInspector(benchmark::State& state) {
@@ -122,7 +124,7 @@ void BM_SlideSliderWithInspector(benchmark::State& state) {
     auto model = projectOf(services, 500);
     model->select(model->items()[250].id, false, false, false);
     Page page;
-    SlideInspector inspector(*model, page.settings);
+    SlideInspector inspector(*model, page.settings, page.thumbnails);
     inspector.resize(340, 900);
     inspector.show();
     inspector.duration()->slider()->setFixedWidth(width);
@@ -150,7 +152,7 @@ void BM_BatchSliderWithInspector(benchmark::State& state) {
     auto model = projectOf(services, 500);
     model->selectAll();
     Page page;
-    SlideInspector inspector(*model, page.settings);
+    SlideInspector inspector(*model, page.settings, page.thumbnails);
     inspector.resize(340, 900);
     inspector.show();
     inspector.batch()->duration()->slider()->setFixedWidth(width);
@@ -197,7 +199,7 @@ void BM_TypingWithInspector(benchmark::State& state) {
     const auto layer = withTitleLayer(*model);
     model->select(slide, false, false, false);
     Page page;
-    SlideInspector inspector(*model, page.settings);
+    SlideInspector inspector(*model, page.settings, page.thumbnails);
     inspector.resize(340, 1400);
     inspector.show();
     QCoreApplication::processEvents();

@@ -50,8 +50,9 @@ QString commonTitle(const std::vector<std::pair<std::size_t, const SlideItem*>>&
 
 } // namespace
 
-BatchInspector::BatchInspector(AppModel& model, Settings& settings, QWidget* parent)
-    : QWidget(parent), m_model(model), m_photos(new PhotoHeader(PhotoHeader::Style::stack, this)),
+BatchInspector::BatchInspector(AppModel& model, Settings& settings, ThumbnailCache& thumbnails,
+                               QWidget* parent)
+    : QWidget(parent), m_model(model), m_photos(new PhotoHeader(PhotoHeader::Style::stack, thumbnails, this)),
       m_summary(new InspectorSummary({}, {}, false, {QStringLiteral("Chỉnh hàng loạt")}, this)),
       m_resetAll(new InspectorButton(QStringLiteral("Đặt lại tuỳ chỉnh"))),
       m_remove(new InspectorButton({}, InspectorButton::Kind::normal, true)) {

@@ -19,12 +19,14 @@ class InspectorSection;
 class InspectorSummary;
 class PhotoHeader;
 class Settings;
+class ThumbnailCache;
 
 class BatchInspector final : public QWidget {
     Q_OBJECT
 
   public:
-    BatchInspector(AppModel& model, Settings& settings, QWidget* parent = nullptr);
+    BatchInspector(AppModel& model, Settings& settings, ThumbnailCache& thumbnails,
+                   QWidget* parent = nullptr);
 
     PhotoHeader* photos() const { return m_photos; }
     InspectorSummary* summary() const { return m_summary; }

@@ -114,7 +114,7 @@ void InspectorPanel::showTab() {
     QWidget* page = nullptr;
     switch (shown) {
     case InspectorTab::slide:
-        page = new SlideInspector(m_model, m_settings);
+        page = new SlideInspector(m_model, m_settings, m_thumbnails);
         break;
     case InspectorTab::project:
         page = new ProjectInspector(m_model, m_settings, m_thumbnails);

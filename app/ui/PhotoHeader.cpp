@@ -7,14 +7,17 @@
 #include <QPainterPath>
 
 #include "app/kit/Theme.h"
-#include "app/ui/ThumbnailRequest.h"
+#include "app/ui/ThumbnailSlot.h"
 
 namespace velmora {
 
-PhotoHeader::PhotoHeader(Style style, QWidget* parent) : QWidget(parent), m_style(style) {
+PhotoHeader::PhotoHeader(Style style, ThumbnailCache& thumbnails, QWidget* parent)
+    : QWidget(parent), m_style(style), m_thumbnails(thumbnails) {
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     setFixedHeight(style == Style::single ? 150 : cardHeight + 24);
 }
+
+PhotoHeader::~PhotoHeader() = default;
 
 QSize PhotoHeader::sizeHint() const {
     return {300, height()};
@@ -25,15 +28,14 @@ void PhotoHeader::setPhotos(std::vector<std::string> urls) {
     if (m_style == Style::single && urls.size() > 1) urls.resize(1);
     if (urls == m_urls) return;
     m_urls = std::move(urls);
-    m_images.assign(m_urls.size(), QImage());
-    const int generation = ++m_generation;
-    const int pixels = m_style == Style::single ? 480 : 240;
-    for (std::size_t i = 0; i < m_urls.size(); ++i)
-        requestThumbnail(this, m_urls[i], pixels, [this, generation, i](QImage image) {
-            if (generation != m_generation || i >= m_images.size()) return;
-            m_images[i] = std::move(image);
-            update();
-        });
+    m_slots.clear();
+    const int pixels = m_style == Style::single ? ThumbnailCache::servingSize : ThumbnailCache::smallSize;
+    for (const auto& url : m_urls) {
+        auto slot = std::make_unique<ThumbnailSlot>(m_thumbnails);
+        connect(slot.get(), &ThumbnailSlot::changed, this, qOverload<>(&QWidget::update));
+        slot->show(url, pixels);
+        m_slots.push_back(std::move(slot));
+    }
     update();
 }
 
@@ -54,11 +56,12 @@ void PhotoHeader::paintEvent(QPaintEvent*) {
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
     painter.fillRect(rect(), Theme::well);
     if (m_style == Style::single) {
-        if (!m_images.empty() && !m_images[0].isNull()) {
-            const QSize fitted = m_images[0].size().scaled(size(), Qt::KeepAspectRatio);
+        if (!m_slots.empty() && !m_slots[0]->image().isNull()) {
+            const QImage& image = m_slots[0]->image();
+            const QSize fitted = image.size().scaled(size(), Qt::KeepAspectRatio);
             const QRect box(QPoint((width() - fitted.width()) / 2, (height() - 1 - fitted.height()) / 2),
                             fitted);
-            painter.drawImage(box, m_images[0]);
+            painter.drawImage(box, image);
         }
         painter.fillRect(QRect(0, height() - 1, width(), 1), Theme::divider);
         return;
@@ -75,14 +78,13 @@ void PhotoHeader::paintEvent(QPaintEvent*) {
             painter.fillPath(halo, QColor(0, 0, 0, 40));
         }
         painter.fillPath(shape, Theme::card);
-        if (!m_images[i].isNull()) {
+        if (const QImage& image = m_slots[i]->image(); !image.isNull()) {
             painter.save();
             painter.setClipPath(shape);
-            const QSize filled =
-                m_images[i].size().scaled(card.size().toSize(), Qt::KeepAspectRatioByExpanding);
+            const QSize filled = image.size().scaled(card.size().toSize(), Qt::KeepAspectRatioByExpanding);
             const QRectF box(card.center().x() - filled.width() / 2.0,
                              card.center().y() - filled.height() / 2.0, filled.width(), filled.height());
-            painter.drawImage(box, m_images[i]);
+            painter.drawImage(box, image);
             painter.restore();
         }
         painter.setPen(QPen(Theme::divider, 1));

@@ -1,9 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Photos drawn small at the top of an inspector page, decoded off the main thread.
+// Photos drawn small at the top of an inspector page, from the window's thumbnail cache.
 // One photo is fitted whole into a 150-pixel band; several (at most five) are 76 x 50
 // cards in a centred row, each covering the last 30 pixels of the one before.
 #pragma once
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -12,6 +13,9 @@
 
 namespace velmora {
 
+class ThumbnailCache;
+class ThumbnailSlot;
+
 class PhotoHeader final : public QWidget {
     Q_OBJECT
 
@@ -19,7 +23,8 @@ class PhotoHeader final : public QWidget {
     enum class Style { single, stack };
     static constexpr int cardWidth = 76, cardHeight = 50, overlap = 30, maxCards = 5;
 
-    explicit PhotoHeader(Style style, QWidget* parent = nullptr);
+    PhotoHeader(Style style, ThumbnailCache& thumbnails, QWidget* parent = nullptr);
+    ~PhotoHeader() override;
 
     // Requests the photos again only when the list changes.
     void setPhotos(std::vector<std::string> urls);
@@ -35,8 +40,8 @@ class PhotoHeader final : public QWidget {
   private:
     Style m_style;
     std::vector<std::string> m_urls;
-    std::vector<QImage> m_images;
-    int m_generation = 0;
+    ThumbnailCache& m_thumbnails;
+    std::vector<std::unique_ptr<ThumbnailSlot>> m_slots;
 };
 
 } // namespace velmora

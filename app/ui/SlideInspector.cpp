@@ -87,8 +87,10 @@ QWidget* makeEmptyState(QWidget* parent) {
 
 } // namespace
 
-SlideInspector::SlideInspector(AppModel& model, Settings& settings, QWidget* parent)
-    : QWidget(parent), m_model(model), m_settings(settings), m_column(new QVBoxLayout(this)) {
+SlideInspector::SlideInspector(AppModel& model, Settings& settings, ThumbnailCache& thumbnails,
+                               QWidget* parent)
+    : QWidget(parent), m_model(model), m_settings(settings), m_thumbnails(thumbnails),
+      m_column(new QVBoxLayout(this)) {
     m_column->setContentsMargins(0, 0, 0, 0);
     m_column->setSpacing(0);
     for (auto signal : {&AppModel::previewKeyModified, &AppModel::selectedIDChanged,
@@ -180,7 +182,7 @@ void SlideInspector::build(const FaceKey& key) {
     m_column->addWidget(m_content);
     switch (key.face) {
     case Face::batch:
-        m_batch = new BatchInspector(m_model, m_settings, m_content);
+        m_batch = new BatchInspector(m_model, m_settings, m_thumbnails, m_content);
         column->addWidget(m_batch);
         break;
     case Face::empty:
@@ -196,7 +198,7 @@ void SlideInspector::build(const FaceKey& key) {
 void SlideInspector::buildSlide() {
     auto* column = static_cast<QVBoxLayout*>(m_content->layout());
     const Uuid id = *m_face.id;
-    m_photo = new PhotoHeader(PhotoHeader::Style::single, m_content);
+    m_photo = new PhotoHeader(PhotoHeader::Style::single, m_thumbnails, m_content);
     column->addWidget(m_photo);
     m_summary = new InspectorSummary({}, {}, false, {}, m_content);
     column->addWidget(m_summary);

@@ -34,6 +34,7 @@ class InspectorSection;
 class InspectorSummary;
 class PhotoHeader;
 class Settings;
+class ThumbnailCache;
 class SlideTextSection;
 
 class SlideInspector final : public QWidget {
@@ -47,7 +48,8 @@ class SlideInspector final : public QWidget {
         std::function<void(double)> set;
     };
 
-    SlideInspector(AppModel& model, Settings& settings, QWidget* parent = nullptr);
+    SlideInspector(AppModel& model, Settings& settings, ThumbnailCache& thumbnails,
+                   QWidget* parent = nullptr);
 
     Binding binding(const slideengine::Uuid& id, Field field, double fallback) const;
     // One line on the slide's motion and layout: "Zoom vào 12% · phủ kín".
@@ -93,6 +95,7 @@ class SlideInspector final : public QWidget {
 
     AppModel& m_model;
     Settings& m_settings;
+    ThumbnailCache& m_thumbnails;
     QVBoxLayout* m_column;
     FaceKey m_face;
     QWidget* m_content = nullptr;

@@ -2,6 +2,7 @@
 // The inspector pages on a real model with the manual clock and settings of their own:
 // overrides stored and cleared, the texts the pages derive, batch writes and their undo
 // steps, a drag that keeps its slider, and values shown without being written back.
+#include <atomic>
 #include <cmath>
 #include <limits>
 
@@ -80,7 +81,7 @@ class InspectorPagesTest : public QObject {
         model.setSlideDuration(3.0);
         const auto ids = m_fixture->addPhotos("ABC");
         model.select(ids[0], false, false, false);
-        SlideInspector page(model, *m_settings);
+        SlideInspector page(model, *m_settings, m_thumbnails);
         QCOMPARE(page.face(), SlideInspector::Face::slide);
         QCOMPARE(page.duration()->value(), 3.0);
         QVERIFY(!page.timingSection()->resetButton()->isEnabled());
@@ -169,7 +170,7 @@ class InspectorPagesTest : public QObject {
         AppModel& model = m_fixture->model();
         const auto ids = m_fixture->addPhotos("AB");
         model.select(ids[1], false, false, false);
-        SlideInspector page(model, *m_settings);
+        SlideInspector page(model, *m_settings, m_thumbnails);
         QCOMPARE(page.transitionSection(), nullptr);
 
         model.select(ids[0], false, false, false);
@@ -193,7 +194,7 @@ class InspectorPagesTest : public QObject {
         AppModel& model = m_fixture->model();
         const auto ids = m_fixture->addPhotos("AB");
         model.select(ids[0], false, false, false);
-        SlideInspector page(model, *m_settings);
+        SlideInspector page(model, *m_settings, m_thumbnails);
         page.resize(340, 800);
         page.show();
         QVERIFY(page.fittedNote()->isHidden());
@@ -215,7 +216,7 @@ class InspectorPagesTest : public QObject {
         model.select(ids[0], false, false, false);
         const EditState before = model.editState();
         const auto undoSteps = model.undoStack().size();
-        SlideInspector page(model, *m_settings);
+        SlideInspector page(model, *m_settings, m_thumbnails);
         page.resize(340, 800);
         page.show();
         QVERIFY(QTest::qWaitForWindowExposed(&page));
@@ -237,7 +238,7 @@ class InspectorPagesTest : public QObject {
         });
         model.update(ids[1], [](SlideItem& item) { item.duration = 4.0; });
         model.selectAll();
-        SlideInspector page(model, *m_settings);
+        SlideInspector page(model, *m_settings, m_thumbnails);
         QCOMPARE(page.face(), SlideInspector::Face::batch);
         BatchInspector* batch = page.batch();
         QCOMPARE(batch->summary()->title()->text(), QStringLiteral("3 slide đã chọn"));
@@ -268,11 +269,42 @@ class InspectorPagesTest : public QObject {
         AppModel& model = m_fixture->model();
         m_fixture->addPhotos("ABCDEF");
         model.selectAll();
-        SlideInspector page(model, *m_settings);
+        SlideInspector page(model, *m_settings, m_thumbnails);
         QCOMPARE(page.batch()->photos()->photos().size(), std::size_t(5));
         QCOMPARE(page.batch()->remove()->text(), QStringLiteral("Xoá 6 slide"));
         page.batch()->remove()->click();
         QVERIFY(model.items().empty());
+    }
+
+    // The header photos come from the window's one thumbnail cache: a photo the browser
+    // or the strip already decoded is not decoded again, and a failed one draws nothing.
+    void headerPhotosComeFromTheSharedCache() {
+        std::atomic<int> decodes = 0;
+        ThumbnailCache cache([&](const std::string& url, int) {
+            ++decodes;
+            if (url.find("broken") != std::string::npos) return QImage();
+            QImage image(64, 48, QImage::Format_RGB32);
+            image.fill(QColor(200, 30, 30));
+            return image;
+        });
+        const std::string url = "file:///photos/a.jpg";
+        PhotoHeader single(PhotoHeader::Style::single, cache);
+        single.resize(300, 150);
+        single.setPhotos({url});
+        QTRY_COMPARE(single.grab().toImage().pixelColor(150, 75), QColor(200, 30, 30));
+        PhotoHeader again(PhotoHeader::Style::single, cache);
+        again.resize(300, 150);
+        again.setPhotos({url});
+        QCOMPARE(again.grab().toImage().pixelColor(150, 75), QColor(200, 30, 30));
+        QCOMPARE(decodes.load(), 1);
+
+        PhotoHeader stack(PhotoHeader::Style::stack, cache);
+        stack.resize(300, PhotoHeader::cardHeight + 24);
+        stack.setPhotos({"file:///photos/broken.jpg", url});
+        QTRY_COMPARE(decodes.load(), 2); // only the broken photo: the 480 entry serves the cards
+        const auto cards = stack.cardRects();
+        QTRY_COMPARE(stack.grab().toImage().pixelColor(cards[1].center()), QColor(200, 30, 30));
+        QCOMPARE(stack.grab().toImage().pixelColor(cards[0].left() + 8, cards[0].center().y()), Theme::card);
     }
 
     void aBatchDragKeepsItsSliderAndUndoesInOneStep() {
@@ -281,7 +313,7 @@ class InspectorPagesTest : public QObject {
         const auto ids = m_fixture->addPhotos("ABC");
         model.selectAll();
         pause(*m_fixture);
-        SlideInspector page(model, *m_settings);
+        SlideInspector page(model, *m_settings, m_thumbnails);
         page.resize(340, 900);
         page.show();
         QVERIFY(QTest::qWaitForWindowExposed(&page));
@@ -475,7 +507,7 @@ class InspectorPagesTest : public QObject {
         AppModel& model = m_fixture->model();
         const auto ids = m_fixture->addPhotos("AB");
         model.select(ids[0], false, false, false);
-        SlideInspector page(model, *m_settings);
+        SlideInspector page(model, *m_settings, m_thumbnails);
         QCOMPARE(page.timingSection()->key(),
                  QStringLiteral("inspector.collapsed.Thời gian").normalized(QString::NormalizationForm_C));
         page.transitionSection()->toggle();

@@ -32,6 +32,7 @@
 #include "app/ui/SuggestTextButton.h"
 #include "app/ui/SuggestTextPanel.h"
 #include "app/ui/TextLayerEditor.h"
+#include "app/ui/ThumbnailCache.h"
 #include "engine/image/ImageLoader.h"
 #include "tests/app/support/ModelFixture.h"
 #include "tests/net/LocalHttpServer.h"
@@ -734,7 +735,8 @@ class TextLayersTest : public QObject {
         Settings& settings = f.settings;
         const auto& items = f.model().items();
         f.model().select(items[0].id, false, false, false);
-        SlideInspector page(f.model(), settings);
+        ThumbnailCache thumbnails([](const std::string&, int) { return QImage(); });
+        SlideInspector page(f.model(), settings, thumbnails);
         page.resize(300, 1200);
         page.show();
         SlideTextSection* section = page.textSection();
