@@ -158,8 +158,9 @@ BENCHMARK(BM_RasteriseTitle)->Apply(configure);
 
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
-    RatioReporter reporter({{"BM_Baseline_FrameCopy", "a 1080p float frame copy (8 threads)"},
-                            {"BM_Baseline_FullFrameOver", "a full-frame 1080p source-over (8 threads)"}});
+    RatioReporter reporter(std::vector<RatioReporter::Baseline>{
+        {"BM_Baseline_FrameCopy", "a 1080p float frame copy (8 threads)"},
+        {"BM_Baseline_FullFrameOver", "a full-frame 1080p source-over (8 threads)"}});
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
     std::filesystem::remove(localPathFromUrl(logoUrl()).value_or(""));
