@@ -36,6 +36,7 @@ class WindowSheets final : public QObject {
 
     AppModel& m_model;
     Updater& m_updater;
+    QWidget& m_window;
     ExportDialog* m_export;
     UpdateDialog* m_update;
     StatusAlert* m_alert;

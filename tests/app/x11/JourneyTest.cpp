@@ -1,0 +1,384 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The whole way a newcomer goes, in the real window on a real X display: an empty
+// start, a folder of photos (landscape, portrait, HEIC, one stored sideways), the
+// project's style and music, playing and seeking in the viewer, an export to a
+// Vietnamese file name, and a quit and a new start that bring the project back.
+// Each step leaves a screenshot; the steps run in order on one program.
+#include <cmath>
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QInputMethodEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QProgressBar>
+#include <QTest>
+
+#include "app/kit/HeaderPopup.h"
+#include "app/kit/InspectorButton.h"
+#include "app/kit/InspectorPicker.h"
+#include "app/kit/InspectorSegmented.h"
+#include "app/kit/PlayButton.h"
+#include "app/kit/ProSlider.h"
+#include "app/kit/Theme.h"
+#include "app/kit/ValueSlider.h"
+#include "app/model/AppModel.h"
+#include "app/model/ApplicationIdentity.h"
+#include "app/ui/BrowserGrid.h"
+#include "app/ui/BrowserPanel.h"
+#include "app/ui/ContentView.h"
+#include "app/ui/ExportDialog.h"
+#include "app/ui/ExportProgressView.h"
+#include "app/ui/ExportSheet.h"
+#include "app/ui/InspectorPanel.h"
+#include "app/ui/InspectorTabButton.h"
+#include "app/ui/MainWindow.h"
+#include "app/ui/PlayerView.h"
+#include "app/ui/ProjectInspector.h"
+#include "app/ui/ScrubBar.h"
+#include "app/ui/ThumbnailCache.h"
+#include "app/ui/TransportBar.h"
+#include "app/ui/VietnameseQtTexts.h"
+#include "app/ui/ViewerPanel.h"
+#include "app/ui/WindowSheets.h"
+#include "engine/model/Preset.h"
+#include "engine/testing/MediaInspector.h"
+#include "engine/testing/TestAssetGenerator.h"
+#include "engine/util/FileUrl.h"
+#include "tests/app/support/Journey.h"
+
+using namespace velmora;
+using velmora::test::Journey;
+
+namespace {
+
+const QString kExportName = QStringLiteral("Kỷ niệm Đà Lạt");
+
+// The screenshots go where VELMORA_SCREENSHOTS says, else beside the test program.
+QString screenshotFolder() {
+    const QString chosen = qEnvironmentVariable("VELMORA_SCREENSHOTS");
+    if (!chosen.isEmpty()) return chosen;
+    return QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("journey-screenshots"));
+}
+
+// Share of near-white pixels in a band of the middle half of the picture, rows from
+// `top` to `bottom` as fractions of the height.
+double whiteShare(const QImage& image, double top, double bottom) {
+    const QImage rgb = image.convertToFormat(QImage::Format_RGB32);
+    int white = 0, all = 0;
+    for (int y = int(top * rgb.height()); y < int(bottom * rgb.height()); ++y)
+        for (int x = rgb.width() / 4; x < rgb.width() * 3 / 4; ++x) {
+            const QRgb p = rgb.pixel(x, y);
+            white += qRed(p) > 225 && qGreen(p) > 225 && qBlue(p) > 225;
+            ++all;
+        }
+    return all ? double(white) / all : 0;
+}
+
+// Types as a person does: plain letters as keys, Vietnamese letters as an input
+// method commits them.
+void type(QWidget* field, const QString& text) {
+    for (const QChar c : text) {
+        if (c.unicode() < 128) {
+            QTest::keyClicks(field, QString(c));
+        } else {
+            QInputMethodEvent commit;
+            commit.setCommitString(QString(c));
+            QApplication::sendEvent(field, &commit);
+        }
+    }
+}
+
+// Opens a popup button's menu with a click and clicks the item named `title`.
+bool chooseFromMenu(QWidget* button, QMenu* menu, const QString& title) {
+    Journey::click(button);
+    if (!QTest::qWaitFor([&] { return menu->isVisible(); }, 5000)) return false;
+    for (QAction* action : menu->actions()) {
+        if (action->text() != title) continue;
+        QTest::mouseClick(menu, Qt::LeftButton, Qt::NoModifier, menu->actionGeometry(action).center());
+        return QTest::qWaitFor([&] { return !menu->isVisible(); }, 5000);
+    }
+    menu->hide();
+    return false;
+}
+
+} // namespace
+
+class JourneyTest : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<Journey> j;
+    QImage viewerFrame; // the viewer's picture at about 1 s
+    double viewerTime = 0;
+    double total = 0;
+
+    ContentView& content() { return j->window().content(); }
+
+  private slots:
+    void initTestCase() {
+        if (QGuiApplication::platformName() != QStringLiteral("xcb"))
+            QSKIP("No X display: the journey runs the real window under xvfb-run (install xvfb and xauth)");
+        j = std::make_unique<Journey>(screenshotFolder());
+        qInfo("screenshots in %s", qPrintable(j->shotsFolder));
+    }
+
+    // No autosave: the empty browser; Ctrl+I answers the folder chooser, the browser
+    // fills and, the timeline being empty, every photo becomes a slide; the thumbnails
+    // stand upright, the sideways-stored one included.
+    void openFolder() {
+        j->stalls.begin(QStringLiteral("1 thư mục ảnh"));
+        QVERIFY(j->launch());
+        BrowserPanel& browser = *content().browser();
+        QVERIFY(j->model().items().empty());
+        QVERIFY(browser.emptyState()->isVisible());
+        QWidget* open = j->findNamed(QStringLiteral("Mở thư mục ảnh (Ctrl+I)"));
+        QVERIFY(open);
+        j->shoot(QStringLiteral("1-empty"));
+
+        j->desktop.folders.push_back(j->photoFolder);
+        j->press(Qt::Key_I, Qt::ControlModifier);
+        QCOMPARE(j->desktop.calls.value(0), QStringLiteral("chooseFolder|Chọn thư mục ảnh"));
+        QVERIFY(QTest::qWaitFor([&] { return j->model().items().size() == 6; }, 30'000));
+        QCOMPARE(j->model().browserImages().size(), std::size_t(6));
+        QVERIFY(!browser.emptyState()->isVisible());
+
+        ThumbnailCache& cache = j->app().thumbnails();
+        const int pixel = browser.grid()->maxPixel();
+        QVERIFY(QTest::qWaitFor(
+            [&] {
+                for (const auto& url : j->photoUrls)
+                    if (cache.peek(url, pixel).isNull()) return false;
+                return true;
+            },
+            60'000));
+        j->stalls.end();
+        const auto& specs = slideengine::TestAssetGenerator::specs();
+        for (std::size_t i = 0; i < specs.size(); ++i) {
+            const QImage thumb = cache.peek(j->photoUrls[i], pixel);
+            const QString name = QString::fromStdString(specs[i].file);
+            // The shape of the upright photo, and its "up" marker in the top band.
+            QVERIFY2((thumb.width() > thumb.height()) == (specs[i].width > specs[i].height) ||
+                         specs[i].width == specs[i].height,
+                     qPrintable(name));
+            QVERIFY2(whiteShare(thumb, 0.05, 0.2) > 2 * whiteShare(thumb, 0.8, 0.95) + 0.005,
+                     qPrintable(name));
+        }
+        j->shoot(QStringLiteral("1-browser"));
+    }
+
+    // The project page: another preset from its menu, the shortest slides from the
+    // timing slider, the music from its button. The viewer follows.
+    void styleTheProject() {
+        j->stalls.begin(QStringLiteral("3 phong cách"));
+        InspectorPanel& inspector = *content().inspector();
+        j->click(inspector.tab(InspectorTab::project));
+        QVERIFY(QTest::qWaitFor([&] { return inspector.projectInspector() != nullptr; }, 5000));
+        ProjectInspector& page = *inspector.projectInspector();
+
+        const std::string before = j->model().presetID();
+        std::optional<slideengine::Preset> other;
+        for (const auto& preset : slideengine::Preset::all())
+            if (preset.id != before) {
+                other = preset;
+                break;
+            }
+        QVERIFY(other);
+        QVERIFY(chooseFromMenu(page.preset(), page.preset()->menu(), QString::fromStdString(other->name)));
+        QCOMPARE(j->model().presetID(), other->id);
+        QCOMPARE(content().viewer()->presetPopup()->text(), QString::fromStdString(other->name));
+
+        ProSlider* slider = page.slideDuration()->slider();
+        j->click(slider, QPoint(1, slider->QWidget::height() / 2));
+        QCOMPARE(j->model().slideDuration(), page.slideDuration()->value());
+        QVERIFY(j->model().slideDuration() <= 2);
+
+        j->desktop.openChoices.push_back(j->musicPath);
+        j->click(page.chooseMusic());
+        QCOMPARE(j->model().musicURL(),
+                 std::optional(slideengine::fileUrlFromPath(j->musicPath.toStdString())));
+        QVERIFY(QTest::qWaitFor([&] { return j->model().musicDuration().has_value(); }, 30'000));
+        QVERIFY(std::abs(*j->model().musicDuration() - 12) < 0.05);
+        QVERIFY(QTest::qWaitFor([&] { return !j->model().isBuildingPreview() && j->player().hasItem(); },
+                                30'000));
+        j->stalls.end();
+        j->shoot(QStringLiteral("3-project"));
+    }
+
+    // Three seconds of playing: frames arrive, the counter and the bar follow; a click
+    // on the scrub bar seeks where it lands.
+    void playAndSeek() {
+        j->stalls.begin(QStringLiteral("4 xem thử"));
+        ViewerPanel& viewer = *content().viewer();
+        TransportBar& transport = *viewer.transportBar();
+        ScrubBar& scrub = *viewer.scrubBar();
+        total = scrub.total();
+        QVERIFY(total > 4);
+        int frames = 0;
+        const auto counting = connect(&j->player(), &EnginePlayer::frameShown, this, [&] { ++frames; });
+        const QString counterBefore = transport.counterText();
+        QCOMPARE(counterBefore, QStringLiteral("Slide 1 / 6"));
+
+        const double start = j->model().currentTime();
+        QElapsedTimer wall;
+        j->click(transport.play());
+        wall.start();
+        QVERIFY(QTest::qWaitFor([&] { return j->model().isPlaying(); }, 5000));
+        QTest::qWait(3000);
+        j->press(Qt::Key_Space);
+        const double elapsed = double(wall.elapsed()) / 1000;
+        QVERIFY(QTest::qWaitFor([&] { return !j->model().isPlaying(); }, 5000));
+        disconnect(counting);
+        // The playhead kept to the wall clock, give or take the start of playing.
+        const double played = j->model().currentTime() - start;
+        QVERIFY2(played > 2.5 && std::abs(played - elapsed) < 0.5,
+                 qPrintable(QStringLiteral("%1 s played in %2 s").arg(played).arg(elapsed)));
+        QVERIFY2(frames >= 10, qPrintable(QString::number(frames)));
+        QVERIFY(transport.counterText() != counterBefore);
+        QVERIFY(std::abs(scrub.fraction() - j->model().currentTime() / total) < 0.01);
+        j->shoot(QStringLiteral("4-played"));
+
+        // One second in, to the pixel.
+        const int x = int(std::lround(scrub.width() * 1.0 / total));
+        j->click(&scrub, QPoint(x, scrub.QWidget::height() / 2));
+        const double target = total * x / scrub.width();
+        QVERIFY(QTest::qWaitFor([&] { return std::abs(j->model().currentTime() - target) < 1e-3; }, 5000));
+        double shownAt = -1;
+        connect(&j->player(), &EnginePlayer::frameShown, this,
+                [&](const QImage&, double seconds) { shownAt = seconds; });
+        QVERIFY(QTest::qWaitFor(
+            [&] {
+                const auto now = j->player().currentTime();
+                return now && std::abs(*now - target) < 0.02 && !viewer.playerView()->frame().isNull() &&
+                       std::abs(shownAt - target) < 0.05;
+            },
+            10'000));
+        viewerTime = shownAt;
+        viewerFrame = viewer.playerView()->frame().copy();
+        QCOMPARE(transport.counterText(), QStringLiteral("Slide 1 / 6"));
+        j->stalls.end();
+        j->shoot(QStringLiteral("4-viewer"));
+    }
+
+    // Ctrl+E, a name with Vietnamese letters and a space, the folder from its chooser,
+    // 720p at 24 fps; the progress reaches "Xong", the file is what was asked for and
+    // its frame matches the viewer's.
+    void exportVideo() {
+        j->stalls.begin(QStringLiteral("6 xuất video"));
+        j->press(Qt::Key_E, Qt::ControlModifier);
+        ExportDialog& dialog = j->window().sheets().exportDialog();
+        QVERIFY(QTest::qWaitFor([&] { return dialog.isVisible(); }, 5000));
+        ExportSheet& sheet = *dialog.sheet();
+
+        QLineEdit* name = sheet.nameField();
+        j->click(name);
+        name->selectAll();
+        QTest::keyClick(name, Qt::Key_Backspace);
+        type(name, kExportName);
+        QCOMPARE(name->text(), kExportName);
+
+        j->desktop.folders.push_back(j->exportFolder);
+        j->click(sheet.folderButton());
+        QCOMPARE(sheet.folder(), j->exportFolder);
+
+        InspectorSegmented* quality = sheet.qualityChoice();
+        j->click(quality, quality->segmentRect(2).center().toPoint());
+        QCOMPARE(j->model().exportQuality(), ExportQuality::sd);
+        InspectorSegmented* fps = sheet.fpsChoice();
+        j->click(fps, fps->segmentRect(2).center().toPoint());
+        QCOMPARE(j->model().exportFPS(), std::int64_t(24));
+        j->shoot(QStringLiteral("6-export-sheet"));
+
+        QStringList phases;
+        ExportProgressView* progress = nullptr;
+        connect(&j->model(), &AppModel::exportPhaseChanged, this, [&] {
+            if (progress) phases << progress->phase()->text();
+        });
+        j->click(sheet.startButton());
+        QVERIFY(j->model().isExporting());
+        progress = dialog.findChild<ExportProgressView*>();
+        QVERIFY(progress);
+        QVERIFY(
+            QTest::qWaitFor([&] { return progress->isVisible() && progress->bar()->value() > 0; }, 60'000));
+        j->shoot(QStringLiteral("6-export-progress"));
+        QVERIFY(QTest::qWaitFor([&] { return !j->model().isExporting(); }, 240'000));
+        j->stalls.end();
+        QVERIFY2(phases.contains(QStringLiteral("Xong")), qPrintable(phases.join(QLatin1Char('|'))));
+        QVERIFY(QTest::qWaitFor([&] { return !dialog.isVisible(); }, 5000));
+        qInfo("after export: active %p window %p", (void*)QApplication::activeWindow(), (void*)&j->window());
+        QTest::qWait(500);
+        qInfo("after export: active %p window %p", (void*)QApplication::activeWindow(), (void*)&j->window());
+
+        const QString file = QDir(j->exportFolder).filePath(kExportName + QStringLiteral(".mp4"));
+        QVERIFY2(QFileInfo::exists(file), qPrintable(file));
+        QCOMPARE(j->desktop.revealed, QStringList{file});
+        const auto report = slideengine::MediaInspector::inspect(file.toStdString());
+        QCOMPARE(report.width, std::int64_t(1280));
+        QCOMPARE(report.height, std::int64_t(720));
+        QCOMPARE(report.frameRate, 24.0);
+        QCOMPARE(QString::fromStdString(report.videoCodec), QStringLiteral("avc1"));
+        QVERIFY(report.hasAudio);
+        QCOMPARE(QString::fromStdString(report.audioCodec.value_or("")), QStringLiteral("aac "));
+        QVERIFY2(std::abs(report.duration - total) < 0.1, qPrintable(QString::number(report.duration)));
+
+        const auto frames = slideengine::MediaInspector::extractFrames(
+            file.toStdString(), {viewerTime}, j->root.filePath(QStringLiteral("frames")).toStdString());
+        QCOMPARE(frames.size(), std::size_t(1));
+        const QImage exported(QString::fromStdString(frames[0].string()));
+        QVERIFY(!exported.isNull());
+        const QImage a = exported.scaledToWidth(960, Qt::SmoothTransformation);
+        const QImage b = viewerFrame.scaled(a.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        const double psnr = test::rgbPsnr(a, b);
+        if (psnr < 35) {
+            a.save(j->root.filePath(QStringLiteral("export-1s.png")));
+            b.save(j->root.filePath(QStringLiteral("viewer-1s.png")));
+        }
+        QVERIFY2(psnr >= 35, qPrintable(QStringLiteral("%1 dB at %2 s").arg(psnr).arg(viewerTime)));
+    }
+
+    // Ctrl+Q; the next start restores the project as it was, with nothing to report.
+    void quitAndComeBack() {
+        j->stalls.begin(QStringLiteral("7 thoát và mở lại"));
+        const std::vector<SlideItem> items = j->model().items();
+        const std::string preset = j->model().presetID();
+        const double slideDuration = j->model().slideDuration();
+        const auto music = j->model().musicURL();
+        QVERIFY(j->quit());
+        QVERIFY(QFileInfo::exists(j->root.filePath(QStringLiteral("data/Velmora/autosave.velmora"))));
+
+        QVERIFY(j->launch());
+        QCOMPARE(j->model().items(), items);
+        QCOMPARE(j->model().presetID(), preset);
+        QCOMPARE(j->model().slideDuration(), slideDuration);
+        QCOMPARE(j->model().musicURL(), music);
+        QVERIFY(!j->model().statusMessage());
+        QCOMPARE(j->model().browserImages().size(), std::size_t(6));
+        QVERIFY(j->model().undoStack().empty());
+        QVERIFY(QTest::qWaitFor([&] { return j->player().hasItem(); }, 30'000));
+        j->stalls.end();
+        j->shoot(QStringLiteral("7-restored"));
+    }
+
+    void cleanupTestCase() {
+        if (!j) return;
+        for (const auto& [name, figures] : j->stalls.steps())
+            qInfo("%-24s %6.0f ms, %3d stalls over 16 ms, longest %6.1f ms", qPrintable(name),
+                  figures.elapsedMs, figures.stalls, figures.longestMs);
+        j.reset();
+    }
+};
+
+int main(int argc, char** argv) {
+    QApplication application(argc, argv);
+    setApplicationIdentity();
+    Theme::applyTo(application);
+    QLocale::setDefault(QLocale(QLocale::Vietnamese, QLocale::Vietnam));
+    VietnameseQtTexts texts;
+    QApplication::installTranslator(&texts);
+    JourneyTest test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "JourneyTest.moc"
