@@ -199,7 +199,8 @@ bool AppModel::load(const VelmoraDocument& document) {
     setSelectedIDs(first ? std::set<Uuid>{*first} : std::set<Uuid>{});
 
     // The folder is shown in the browser again; its photos are not added a second time.
-    if (document.browserFolder && exists(*document.browserFolder)) setBrowserFolder(document.browserFolder);
+    if (document.browserFolder && exists(*document.browserFolder))
+        openBrowser(*document.browserFolder, false);
 
     if (!missing.empty()) {
         QString message = QStringLiteral("Thiếu %1 ảnh, đã bỏ khỏi project (").arg(missing.size());

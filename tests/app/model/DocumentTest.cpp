@@ -16,6 +16,7 @@
 #include "tests/app/support/ModelFixture.h"
 #include "tests/app/support/TestPrinters.h"
 #include "tests/support/TempDir.h"
+#include "tests/support/TestAssets.h"
 
 using namespace velmora;
 using velmora::test::ModelFixture;
@@ -165,6 +166,26 @@ class DocumentTest : public QObject {
         QCOMPARE(
             QJsonDocument::fromJson(readBytes(path)).object()[QStringLiteral("browserFolder")].toString(),
             QString::fromStdString(url(folder.path()) + "/"));
+    }
+
+    // The photos of the saved browser folder are listed again, and not added again.
+    void listsTheBrowserFolderAgainOnOpen() {
+        TempDir folder;
+        const auto& photos = test::testPhotos();
+        const auto path = folder / "Trip.velmora";
+        {
+            ModelFixture writer;
+            writer.model().setItems(photosIn(folder, "A"));
+            writer.model().setBrowserFolder(url(photos.folder));
+            writer.model().write(url(path));
+        }
+        ModelFixture fresh;
+        fresh.model().openProject(url(path));
+        QCOMPARE(fresh.model().browserFolder(), std::optional(url(photos.folder)));
+        QTRY_COMPARE(fresh.model().browserImages().size(), photos.urls.size());
+        QCOMPARE(fresh.model().browserImages().front().url, photos.urls.front());
+        QVERIFY(!fresh.model().isLoadingBrowser());
+        QCOMPARE(fresh.model().items().size(), std::size_t(1));
     }
 
     // Truncated, wrongly typed and hostile documents are refused with a message and leave

@@ -170,8 +170,6 @@ bool Journey::launch() {
 bool Journey::quit() {
     bool pressed = false;
     QTimer::singleShot(0, m_app.get(), [this, &pressed] {
-        qInfo("active %p focus %p window %p", (void*)QApplication::activeWindow(),
-              (void*)QApplication::focusWidget(), (void*)&window());
         press(Qt::Key_Q, Qt::ControlModifier);
         pressed = true;
     });
@@ -182,10 +180,6 @@ bool Journey::quit() {
     guard.start(30'000);
     const int code = QApplication::exec();
     const bool closed = pressed && code == 0 && !window().isVisible();
-    qInfo("quit: pressed %d code %d visible %d", pressed, code, window().isVisible());
-    for (QWidget* top : QApplication::topLevelWidgets())
-        if (top->isVisible())
-            qInfo("visible: %s %s", top->metaObject()->className(), qPrintable(top->objectName()));
     m_app.reset();
     m_player.reset();
     m_scheduler.reset();

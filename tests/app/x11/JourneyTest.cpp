@@ -307,9 +307,6 @@ class JourneyTest : public QObject {
         j->stalls.end();
         QVERIFY2(phases.contains(QStringLiteral("Xong")), qPrintable(phases.join(QLatin1Char('|'))));
         QVERIFY(QTest::qWaitFor([&] { return !dialog.isVisible(); }, 5000));
-        qInfo("after export: active %p window %p", (void*)QApplication::activeWindow(), (void*)&j->window());
-        QTest::qWait(500);
-        qInfo("after export: active %p window %p", (void*)QApplication::activeWindow(), (void*)&j->window());
 
         const QString file = QDir(j->exportFolder).filePath(kExportName + QStringLiteral(".mp4"));
         QVERIFY2(QFileInfo::exists(file), qPrintable(file));
@@ -323,8 +320,11 @@ class JourneyTest : public QObject {
         QCOMPARE(QString::fromStdString(report.audioCodec.value_or("")), QStringLiteral("aac "));
         QVERIFY2(std::abs(report.duration - total) < 0.1, qPrintable(QString::number(report.duration)));
 
+        // The exported frame nearest to the viewer's picture (the viewer draws any time,
+        // the file holds whole frames).
+        const double nearest = std::round(viewerTime * 24) / 24 + 0.001;
         const auto frames = slideengine::MediaInspector::extractFrames(
-            file.toStdString(), {viewerTime}, j->root.filePath(QStringLiteral("frames")).toStdString());
+            file.toStdString(), {nearest}, j->root.filePath(QStringLiteral("frames")).toStdString());
         QCOMPARE(frames.size(), std::size_t(1));
         const QImage exported(QString::fromStdString(frames[0].string()));
         QVERIFY(!exported.isNull());
@@ -332,8 +332,10 @@ class JourneyTest : public QObject {
         const QImage b = viewerFrame.scaled(a.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
         const double psnr = test::rgbPsnr(a, b);
         if (psnr < 35) {
-            a.save(j->root.filePath(QStringLiteral("export-1s.png")));
-            b.save(j->root.filePath(QStringLiteral("viewer-1s.png")));
+            a.save(QDir(j->shotsFolder).filePath(QStringLiteral("failed-export-1s.png")));
+            b.save(QDir(j->shotsFolder).filePath(QStringLiteral("failed-viewer-1s.png")));
+            qInfo("viewer frame %dx%d, exported %dx%d", viewerFrame.width(), viewerFrame.height(),
+                  exported.width(), exported.height());
         }
         QVERIFY2(psnr >= 35, qPrintable(QStringLiteral("%1 dB at %2 s").arg(psnr).arg(viewerTime)));
     }
@@ -354,8 +356,8 @@ class JourneyTest : public QObject {
         QCOMPARE(j->model().slideDuration(), slideDuration);
         QCOMPARE(j->model().musicURL(), music);
         QVERIFY(!j->model().statusMessage());
-        QCOMPARE(j->model().browserImages().size(), std::size_t(6));
         QVERIFY(j->model().undoStack().empty());
+        QVERIFY(QTest::qWaitFor([&] { return j->model().browserImages().size() == 6; }, 30'000));
         QVERIFY(QTest::qWaitFor([&] { return j->player().hasItem(); }, 30'000));
         j->stalls.end();
         j->shoot(QStringLiteral("7-restored"));
