@@ -200,6 +200,10 @@ void Journey::click(QWidget* widget, std::optional<QPoint> at) {
 }
 
 QImage Journey::shoot(const QString& name) {
+    // Painting and the X server's copy lag behind the last change by an event-loop turn or two.
+    for (QWidget* top : QApplication::topLevelWidgets())
+        if (top->isVisible()) QTest::qWaitForWindowExposed(top);
+    QTest::qWait(150);
     QImage image;
     if (QGuiApplication::platformName() == QStringLiteral("xcb")) {
         if (QScreen* screen = QGuiApplication::primaryScreen()) image = screen->grabWindow(0).toImage();

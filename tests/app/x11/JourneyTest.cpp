@@ -235,6 +235,7 @@ class JourneyTest : public QObject {
         const double played = j->model().currentTime() - start;
         QVERIFY2(played > 2.5 && std::abs(played - elapsed) < 0.5,
                  qPrintable(QStringLiteral("%1 s played in %2 s").arg(played).arg(elapsed)));
+        qInfo("%d frames in %.2f s of playing", frames, played);
         QVERIFY2(frames >= 10, qPrintable(QString::number(frames)));
         QVERIFY(transport.counterText() != counterBefore);
         QVERIFY(std::abs(scrub.fraction() - j->model().currentTime() / total) < 0.01);
