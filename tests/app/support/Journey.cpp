@@ -206,10 +206,16 @@ QImage Journey::shoot(const QString& name) {
     QTest::qWait(150);
     QImage image;
     if (QGuiApplication::platformName() == QStringLiteral("xcb")) {
-        if (QScreen* screen = QGuiApplication::primaryScreen()) image = screen->grabWindow(0).toImage();
+        // The screen under the window, so its sheets and menus are in the picture too.
+        const QRect frame = window().frameGeometry();
+        if (QScreen* screen = QGuiApplication::primaryScreen())
+            image = screen->grabWindow(0, frame.x(), frame.y(), frame.width(), frame.height()).toImage();
     }
     if (image.isNull()) image = window().grab().toImage();
-    if (!shotsFolder.isEmpty()) image.save(QDir(shotsFolder).filePath(name + QStringLiteral(".png")));
+    // Opaque and at zlib's strongest: the pictures are kept in the repository.
+    image = image.convertToFormat(QImage::Format_RGB888);
+    if (!shotsFolder.isEmpty())
+        image.save(QDir(shotsFolder).filePath(name + QStringLiteral(".png")), "PNG", 0);
     return image;
 }
 

@@ -132,8 +132,8 @@ class Journey {
     void press(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
     // A left click at a point of a widget (its centre when none).
     static void click(QWidget* widget, std::optional<QPoint> at = std::nullopt);
-    // The screen as it is now (the whole X screen under Xvfb, the window otherwise),
-    // written as shotsFolder/name.png; the image is returned either way.
+    // The screen where the window is (under Xvfb; the window alone otherwise), written as
+    // shotsFolder/name.png; the image is returned either way.
     QImage shoot(const QString& name);
 
     // The visible widget of the program whose tooltip or accessible name is `name`.

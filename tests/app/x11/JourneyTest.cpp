@@ -117,6 +117,19 @@ class JourneyTest : public QObject {
 
     ContentView& content() { return j->window().content(); }
 
+    // Every photo's browser thumbnail has arrived.
+    bool thumbnailsShown() {
+        ThumbnailCache& cache = j->app().thumbnails();
+        const int pixel = content().browser()->grid()->maxPixel();
+        return QTest::qWaitFor(
+            [&] {
+                for (const auto& url : j->photoUrls)
+                    if (cache.peek(url, pixel).isNull()) return false;
+                return true;
+            },
+            60'000);
+    }
+
   private slots:
     void initTestCase() {
         if (QGuiApplication::platformName() != QStringLiteral("xcb"))
@@ -145,16 +158,10 @@ class JourneyTest : public QObject {
         QCOMPARE(j->model().browserImages().size(), std::size_t(6));
         QVERIFY(!browser.emptyState()->isVisible());
 
+        QVERIFY(thumbnailsShown());
+        j->stalls.end();
         ThumbnailCache& cache = j->app().thumbnails();
         const int pixel = browser.grid()->maxPixel();
-        QVERIFY(QTest::qWaitFor(
-            [&] {
-                for (const auto& url : j->photoUrls)
-                    if (cache.peek(url, pixel).isNull()) return false;
-                return true;
-            },
-            60'000));
-        j->stalls.end();
         const auto& specs = slideengine::TestAssetGenerator::specs();
         for (std::size_t i = 0; i < specs.size(); ++i) {
             const QImage thumb = cache.peek(j->photoUrls[i], pixel);
@@ -360,6 +367,7 @@ class JourneyTest : public QObject {
         QVERIFY(j->model().undoStack().empty());
         QVERIFY(QTest::qWaitFor([&] { return j->model().browserImages().size() == 6; }, 30'000));
         QVERIFY(QTest::qWaitFor([&] { return j->player().hasItem(); }, 30'000));
+        QVERIFY(thumbnailsShown());
         j->stalls.end();
         j->shoot(QStringLiteral("7-restored"));
     }
