@@ -14,9 +14,11 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPainterPath>
 #include <QProgressBar>
 #include <QTest>
 
+#include "app/kit/ElidedLabel.h"
 #include "app/kit/HeaderPopup.h"
 #include "app/kit/InspectorButton.h"
 #include "app/kit/InspectorPicker.h"
@@ -27,8 +29,11 @@
 #include "app/kit/ValueSlider.h"
 #include "app/model/AppModel.h"
 #include "app/model/ApplicationIdentity.h"
+#include "app/model/TimeFormat.h"
+#include "app/ui/AudioPanel.h"
 #include "app/ui/BrowserGrid.h"
 #include "app/ui/BrowserPanel.h"
+#include "app/ui/ChannelLane.h"
 #include "app/ui/ContentView.h"
 #include "app/ui/ExportDialog.h"
 #include "app/ui/ExportProgressView.h"
@@ -268,6 +273,31 @@ class JourneyTest : public QObject {
         QCOMPARE(transport.counterText(), QStringLiteral("Slide 1 / 6"));
         j->stalls.end();
         j->shoot(QStringLiteral("4-viewer"));
+    }
+
+    // Ctrl+3: the audio workspace shows the same project, the music's two channels
+    // drawn over the video's length; Ctrl+1 goes back.
+    void audioWorkspace() {
+        j->stalls.begin(QStringLiteral("5 không gian âm thanh"));
+        j->press(Qt::Key_3, Qt::ControlModifier);
+        QCOMPARE(j->model().workspace(), Workspace::audio);
+        AudioPanel& panel = *content().audioPanel();
+        QVERIFY(QTest::qWaitFor([&] { return panel.isVisible() && panel.content()->isVisible(); }, 5000));
+        QVERIFY(QTest::qWaitFor([&] { return j->model().musicDetail().has_value(); }, 30'000));
+        QCOMPARE(panel.fileName()->text(), QStringLiteral("nhạc.wav"));
+        QVERIFY(QTest::qWaitFor([&] { return panel.lanes().size() == 2; }, 5000));
+        for (ChannelLane* lane : panel.lanes()) {
+            QVERIFY(std::abs(lane->music() - 12) < 0.05);
+            QCOMPARE(lane->total(), total);
+            QVERIFY(lane->fullWave().boundingRect().height() > 4);
+        }
+        QCOMPARE(panel.videoLength()->text(), QStringLiteral("Video ") + timecode(total, 30));
+        j->stalls.end();
+        j->shoot(QStringLiteral("5-audio"));
+
+        j->press(Qt::Key_1, Qt::ControlModifier);
+        QCOMPARE(j->model().workspace(), Workspace::edit);
+        QVERIFY(QTest::qWaitFor([&] { return content().viewer()->isVisible(); }, 5000));
     }
 
     // Ctrl+E, a name with Vietnamese letters and a space, the folder from its chooser,
