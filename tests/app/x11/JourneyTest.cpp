@@ -38,6 +38,9 @@
 #include "app/ui/ExportDialog.h"
 #include "app/ui/ExportProgressView.h"
 #include "app/ui/ExportSheet.h"
+#include "app/ui/GridArea.h"
+#include "app/ui/GridCards.h"
+#include "app/ui/GridPanel.h"
 #include "app/ui/InspectorPanel.h"
 #include "app/ui/InspectorTabButton.h"
 #include "app/ui/MainWindow.h"
@@ -275,10 +278,25 @@ class JourneyTest : public QObject {
         j->shoot(QStringLiteral("4-viewer"));
     }
 
-    // Ctrl+3: the audio workspace shows the same project, the music's two channels
-    // drawn over the video's length; Ctrl+1 goes back.
-    void audioWorkspace() {
-        j->stalls.begin(QStringLiteral("5 không gian âm thanh"));
+    // Ctrl+2: the grid shows the same slides in the same order and the same length,
+    // no photo left unused; Ctrl+3: the audio workspace, the music's two channels drawn
+    // over the video's length; Ctrl+1 goes back.
+    void gridAndAudioWorkspaces() {
+        j->stalls.begin(QStringLiteral("5 lưới và âm thanh"));
+        j->press(Qt::Key_2, Qt::ControlModifier);
+        QCOMPARE(j->model().workspace(), Workspace::grid);
+        GridPanel& grid = *content().grid();
+        QVERIFY(QTest::qWaitFor([&] { return grid.isVisible() && grid.area()->isVisible(); }, 5000));
+        const auto& cards = grid.area()->slides();
+        QCOMPARE(cards.size(), j->model().items().size());
+        for (std::size_t i = 0; i < cards.size(); ++i)
+            QCOMPARE(cards[i].id, j->model().items()[i].id);
+        QVERIFY(grid.area()->unused().empty());
+        QCOMPARE(grid.total(), total);
+        QVERIFY2(grid.longSummary().startsWith(QStringLiteral("6 slide · ")), qPrintable(grid.longSummary()));
+        QVERIFY(QTest::qWaitFor([&] { return grid.area()->shownCount() == 6; }, 30'000));
+        j->shoot(QStringLiteral("5-grid"));
+
         j->press(Qt::Key_3, Qt::ControlModifier);
         QCOMPARE(j->model().workspace(), Workspace::audio);
         AudioPanel& panel = *content().audioPanel();
