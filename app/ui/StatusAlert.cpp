@@ -36,6 +36,9 @@ void StatusAlert::follow() {
     connect(box, &QDialog::finished, this, [this, box] {
         if (m_box == box) m_box = nullptr;
         m_model.setStatusMessage(std::nullopt);
+        // Nothing else hands the keyboard back to the window (without a window manager,
+        // no one at all), and its shortcuts would stay dead until it is clicked.
+        if (m_window.isVisible()) m_window.activateWindow();
     });
     box->open();
 }

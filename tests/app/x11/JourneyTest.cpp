@@ -4,6 +4,7 @@
 // project's style and music, playing and seeking in the viewer, an export to a
 // Vietnamese file name, and a quit and a new start that bring the project back.
 // Each step leaves a screenshot; the steps run in order on one program.
+#include <algorithm>
 #include <cmath>
 
 #include <QAbstractButton>
@@ -14,8 +15,10 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMessageBox>
 #include <QPainterPath>
 #include <QProgressBar>
+#include <QScopeGuard>
 #include <QTest>
 
 #include "app/kit/ElidedLabel.h"
@@ -47,6 +50,7 @@
 #include "app/ui/PlayerView.h"
 #include "app/ui/ProjectInspector.h"
 #include "app/ui/ScrubBar.h"
+#include "app/ui/StatusAlert.h"
 #include "app/ui/ThumbnailCache.h"
 #include "app/ui/TransportBar.h"
 #include "app/ui/VietnameseQtTexts.h"
@@ -418,6 +422,50 @@ class JourneyTest : public QObject {
         QVERIFY(thumbnailsShown());
         j->stalls.end();
         j->shoot(QStringLiteral("7-restored"));
+    }
+
+    // A photo gone between two sessions: the next start says so in an alert over the
+    // window, keeps the other slides and leaves the complete version beside the autosave;
+    // OK gives the keyboard back to the window.
+    void comeBackWithAPhotoGone() {
+        j->stalls.begin(QStringLiteral("7 mở lại khi thiếu ảnh"));
+        std::vector<SlideItem> items = j->model().items();
+        QVERIFY(j->quit());
+        const QString gone = QString::fromStdString(slideengine::localPathFromUrl(j->photoUrls[1])->string());
+        QVERIFY(QFile::rename(gone, gone + QStringLiteral(".moved")));
+        const auto putBack = qScopeGuard([&] { QFile::rename(gone + QStringLiteral(".moved"), gone); });
+
+        QVERIFY(j->launch());
+        items.erase(std::remove_if(items.begin(), items.end(),
+                                   [&](const SlideItem& item) { return item.info.url == j->photoUrls[1]; }),
+                    items.end());
+        QCOMPARE(j->model().items(), items);
+        const QString message = j->model().statusMessage().value_or(QString());
+        QVERIFY2(message.startsWith(QStringLiteral("Thiếu 1 ảnh, đã bỏ khỏi project (02_portrait_2x3")),
+                 qPrintable(message));
+        const QString marker = QStringLiteral("\n\nBản đầy đủ: ");
+        const qsizetype at = message.indexOf(marker);
+        QVERIFY(at > 0);
+        const QString backup = message.mid(at + marker.size()).section(QLatin1Char('\n'), 0, 0);
+        QVERIFY2(QFileInfo::exists(backup), qPrintable(backup));
+        QVERIFY(message.endsWith(QStringLiteral("\nMở bằng Ctrl+O khi ảnh đã về chỗ cũ.")));
+
+        QMessageBox* box = nullptr;
+        QVERIFY(QTest::qWaitFor(
+            [&] {
+                box = j->window().sheets().statusAlert().box();
+                return box && box->isVisible();
+            },
+            5000));
+        QCOMPARE(box->text(), message);
+        j->stalls.end();
+        j->shoot(QStringLiteral("7-restore-message"));
+        // What a window manager does with a new dialog over its window.
+        box->activateWindow();
+        QVERIFY(QTest::qWaitFor([&] { return QApplication::activeWindow() == box; }, 5000));
+        j->press(Qt::Key_Return);
+        QVERIFY(QTest::qWaitFor([&] { return !j->model().statusMessage(); }, 5000));
+        QVERIFY(QTest::qWaitFor([&] { return QApplication::activeWindow() == &j->window(); }, 5000));
     }
 
     void cleanupTestCase() {

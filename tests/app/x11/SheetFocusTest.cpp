@@ -63,7 +63,10 @@ class SheetFocusTest : public QObject {
             }
         }
         QTRY_VERIFY(sheet.isVisible());
-        QVERIFY(QTest::qWaitForWindowActive(&sheet));
+        QVERIFY(QTest::qWaitForWindowExposed(&sheet));
+        // What a window manager does with a new dialog over its window.
+        sheet.activateWindow();
+        QTRY_COMPARE(QApplication::activeWindow(), static_cast<QWidget*>(&sheet));
 
         if (ending == "cancel") f.model().setShowExport(false);
         if (ending == "escape") QTest::keyClick(&exportDialog, Qt::Key_Escape);
