@@ -16,6 +16,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMessageBox>
+#include <QMimeData>
 #include <QPainterPath>
 #include <QProgressBar>
 #include <QScopeGuard>
@@ -23,6 +24,7 @@
 
 #include "app/kit/ElidedLabel.h"
 #include "app/kit/HeaderPopup.h"
+#include "app/kit/IconButton.h"
 #include "app/kit/InspectorButton.h"
 #include "app/kit/InspectorPicker.h"
 #include "app/kit/InspectorSegmented.h"
@@ -52,6 +54,8 @@
 #include "app/ui/ScrubBar.h"
 #include "app/ui/StatusAlert.h"
 #include "app/ui/ThumbnailCache.h"
+#include "app/ui/TimelinePanel.h"
+#include "app/ui/TimelineStrip.h"
 #include "app/ui/TransportBar.h"
 #include "app/ui/VietnameseQtTexts.h"
 #include "app/ui/ViewerPanel.h"
@@ -188,6 +192,63 @@ class JourneyTest : public QObject {
         j->shoot(QStringLiteral("1-browser"));
     }
 
+    // The strip: every photo is already a slide, so "add the unused" has nothing to do;
+    // a photo dragged from the browser onto the second card lands before it; Alt+→ moves
+    // it on, Delete removes it, Ctrl+Z twice and Ctrl+Shift+Z walk the history, each a
+    // step of its own since a person takes longer than the 0.6 s that joins edits.
+    void editTheTimeline() {
+        j->stalls.begin(QStringLiteral("2 timeline"));
+        BrowserPanel& browser = *content().browser();
+        TimelineStrip& strip = *content().timeline()->strip();
+        const auto p = [&](int i) { return j->photoUrls[std::size_t(i)]; };
+        const auto shows = [&](const std::vector<std::string>& urls) {
+            return QTest::qWaitFor(
+                [&] {
+                    const auto& items = j->model().items();
+                    const auto& cards = strip.cards();
+                    if (items.size() != urls.size() || cards.size() != urls.size()) return false;
+                    for (std::size_t i = 0; i < urls.size(); ++i)
+                        if (items[i].info.url != urls[i] || cards[i].id != items[i].id) return false;
+                    return true;
+                },
+                10'000);
+        };
+        QVERIFY(shows({p(0), p(1), p(2), p(3), p(4), p(5)}));
+        QVERIFY(!browser.addButton()->isEnabled());
+
+        // The browser's payload, dropped on the second card.
+        QMimeData payload;
+        const auto path = slideengine::localPathFromUrl(p(5));
+        payload.setUrls({QUrl::fromLocalFile(QString::fromStdString(path->string()))});
+        const QPoint at = strip.toViewport(strip.cards()[1].rect).center();
+        QDragEnterEvent enter(at, Qt::CopyAction, &payload, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(strip.viewport(), &enter);
+        QDragMoveEvent move(at, Qt::CopyAction, &payload, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(strip.viewport(), &move);
+        QVERIFY(move.isAccepted());
+        QDropEvent drop(at, Qt::CopyAction, &payload, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(strip.viewport(), &drop);
+        QVERIFY(shows({p(0), p(5), p(1), p(2), p(3), p(4), p(5)}));
+        QCOMPARE(j->model().selectedID(), std::optional(j->model().items()[1].id));
+        j->shoot(QStringLiteral("2-dropped"));
+
+        QTest::qWait(700);
+        j->press(Qt::Key_Right, Qt::AltModifier);
+        QVERIFY(shows({p(0), p(1), p(5), p(2), p(3), p(4), p(5)}));
+        QTest::qWait(700);
+        j->press(Qt::Key_Delete);
+        QVERIFY(shows({p(0), p(1), p(2), p(3), p(4), p(5)}));
+        QTest::qWait(700);
+        j->press(Qt::Key_Z, Qt::ControlModifier);
+        QVERIFY(shows({p(0), p(1), p(5), p(2), p(3), p(4), p(5)}));
+        j->press(Qt::Key_Z, Qt::ControlModifier);
+        QVERIFY(shows({p(0), p(5), p(1), p(2), p(3), p(4), p(5)}));
+        j->press(Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+        QVERIFY(shows({p(0), p(1), p(5), p(2), p(3), p(4), p(5)}));
+        j->stalls.end();
+        j->shoot(QStringLiteral("2-timeline"));
+    }
+
     // The project page: another preset from its menu, the shortest slides from the
     // timing slider, the music from its button. The viewer follows.
     void styleTheProject() {
@@ -237,8 +298,12 @@ class JourneyTest : public QObject {
         QVERIFY(total > 4);
         int frames = 0;
         const auto counting = connect(&j->player(), &EnginePlayer::frameShown, this, [&] { ++frames; });
+        // Home: back to the start, wherever the edits left the playhead.
+        j->press(Qt::Key_Home);
+        QVERIFY(QTest::qWaitFor([&] { return j->model().currentTime() == 0; }, 5000));
         const QString counterBefore = transport.counterText();
-        QCOMPARE(counterBefore, QStringLiteral("Slide 1 / 6"));
+        const QString slides = QString::number(j->model().items().size());
+        QCOMPARE(counterBefore, QStringLiteral("Slide 1 / ") + slides);
 
         const double start = j->model().currentTime();
         QElapsedTimer wall;
@@ -277,7 +342,7 @@ class JourneyTest : public QObject {
             10'000));
         viewerTime = shownAt;
         viewerFrame = viewer.playerView()->frame().copy();
-        QCOMPARE(transport.counterText(), QStringLiteral("Slide 1 / 6"));
+        QCOMPARE(transport.counterText(), QStringLiteral("Slide 1 / ") + slides);
         j->stalls.end();
         j->shoot(QStringLiteral("4-viewer"));
     }
@@ -297,8 +362,13 @@ class JourneyTest : public QObject {
             QCOMPARE(cards[i].id, j->model().items()[i].id);
         QVERIFY(grid.area()->unused().empty());
         QCOMPARE(grid.total(), total);
-        QVERIFY2(grid.longSummary().startsWith(QStringLiteral("6 slide · ")), qPrintable(grid.longSummary()));
-        QVERIFY(QTest::qWaitFor([&] { return grid.area()->shownCount() == 6; }, 30'000));
+        QVERIFY2(grid.longSummary().startsWith(QString::number(cards.size()) + QStringLiteral(" slide · ")),
+                 qPrintable(grid.longSummary()));
+        QVERIFY(QTest::qWaitFor(
+            [&] {
+                return grid.area()->slotCount() > 0 && grid.area()->shownCount() == grid.area()->slotCount();
+            },
+            30'000));
         j->shoot(QStringLiteral("5-grid"));
 
         j->press(Qt::Key_3, Qt::ControlModifier);
