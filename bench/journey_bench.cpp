@@ -46,30 +46,36 @@ bool waitFor(const std::function<bool()>& done, int ms = 120'000) {
     return QTest::qWaitFor(done, ms);
 }
 
+// Prints which step did not finish.
+bool fails(const char* what) {
+    std::fprintf(stderr, "journey_bench: %s did not finish\n", what);
+    return false;
+}
+
 bool run(Journey& j) {
     ContentView* content = nullptr;
     j.stalls.begin(QStringLiteral("khởi động, cửa sổ đứng yên 3 s"));
-    if (!j.launch()) return false;
+    if (!j.launch()) return fails("the first start");
     content = &j.window().content();
     QTest::qWait(3000);
 
     j.stalls.begin(QStringLiteral("1 thư mục ảnh"));
     j.desktop.folders.push_back(j.photoFolder);
     j.press(Qt::Key_I, Qt::ControlModifier);
-    if (!waitFor([&] { return j.model().items().size() == 6; })) return false;
+    if (!waitFor([&] { return j.model().items().size() == 6; })) return fails("the folder");
     QTest::qWait(1000); // the thumbnails
 
     j.stalls.begin(QStringLiteral("3 preset, thời gian, nhạc"));
     InspectorPanel& inspector = *content->inspector();
     Journey::click(inspector.tab(InspectorTab::project));
     ProjectInspector* page = inspector.projectInspector();
-    if (!page) return false;
+    if (!page) return fails("the project page");
     const std::string before = j.model().presetID();
     for (const auto& preset : slideengine::Preset::all()) {
         if (preset.id == before) continue;
         Journey::click(page->preset());
         QMenu* menu = page->preset()->menu();
-        if (!waitFor([&] { return menu->isVisible(); }, 5000)) return false;
+        if (!waitFor([&] { return menu->isVisible(); }, 5000)) return fails("the preset menu");
         for (QAction* action : menu->actions())
             if (action->text() == QString::fromStdString(preset.name))
                 QTest::mouseClick(menu, Qt::LeftButton, Qt::NoModifier,
@@ -80,7 +86,8 @@ bool run(Journey& j) {
     Journey::click(slider, QPoint(1, slider->QWidget::height() / 2));
     j.desktop.openChoices.push_back(j.musicPath);
     Journey::click(page->chooseMusic());
-    if (!waitFor([&] { return j.model().musicDuration() && !j.model().isBuildingPreview(); })) return false;
+    if (!waitFor([&] { return j.model().musicDuration() && !j.model().isBuildingPreview(); }))
+        return fails("the music");
 
     j.stalls.begin(QStringLiteral("4 phát 3 s, tua"));
     ViewerPanel& viewer = *content->viewer();
@@ -94,19 +101,20 @@ bool run(Journey& j) {
     j.stalls.begin(QStringLiteral("6 xuất video 720p"));
     j.press(Qt::Key_E, Qt::ControlModifier);
     ExportDialog& dialog = j.window().sheets().exportDialog();
-    if (!waitFor([&] { return dialog.isVisible(); }, 5000)) return false;
+    if (!waitFor([&] { return dialog.isVisible(); }, 5000)) return fails("the export sheet");
     ExportSheet& sheet = *dialog.sheet();
     sheet.nameField()->setText(QStringLiteral("Kỷ niệm"));
     j.desktop.folders.push_back(j.exportFolder);
     Journey::click(sheet.folderButton());
     Journey::click(sheet.qualityChoice(), sheet.qualityChoice()->segmentRect(2).center().toPoint());
     Journey::click(sheet.startButton());
-    if (!waitFor([&] { return !j.model().isExporting(); }, 600'000)) return false;
+    if (!waitFor([&] { return !j.model().isExporting(); }, 600'000)) return fails("the export");
 
     j.stalls.begin(QStringLiteral("7 thoát, mở lại"));
-    if (!j.quit() || !j.launch()) return false;
+    if (!j.quit()) return fails("the quit");
+    if (!j.launch()) return fails("the second start");
     if (!waitFor([&] { return j.model().items().size() == 6 && j.model().browserImages().size() == 6; }))
-        return false;
+        return fails("the restore");
     QTest::qWait(1000);
     j.stalls.end();
     return true;
@@ -128,7 +136,6 @@ int main(int argc, char** argv) {
 
     Journey journey;
     if (!run(journey)) {
-        std::fputs("journey_bench: a step did not finish\n", stderr);
         return 1;
     }
     const auto& steps = journey.stalls.steps();
