@@ -28,6 +28,7 @@
 #include "app/ui/ThumbnailSlot.h"
 #include "app/ui/ThumbnailView.h"
 #include "engine/model/Timeline.h"
+#include "engine/util/FileUrl.h"
 
 namespace velmora {
 
@@ -316,7 +317,9 @@ QString TimelineStrip::tileTooltip(const slideengine::TransitionSpec& spec) {
 QString TimelineStrip::pillText() const {
     const auto& url = m_model.musicURL();
     if (!url) return {};
-    QStringList parts{QString::fromStdString(*url).section(QLatin1Char('/'), -1)};
+    // The file's name as written, not the escaped last part of its address.
+    const auto path = slideengine::localPathFromUrl(*url);
+    QStringList parts{QString::fromStdString(path ? path->string() : *url).section(QLatin1Char('/'), -1)};
     const double d = m_model.musicDuration().value_or(0);
     if (d > 0) parts << formatDuration(d);
     if (m_model.musicOptions().loop && d > 0 && d + 0.5 < m_total) parts << QStringLiteral("lặp lại");

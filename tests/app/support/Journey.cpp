@@ -69,6 +69,11 @@ std::optional<QString> JourneyDesktop::chooseFolder(const QString& message, cons
     return next;
 }
 
+std::optional<QColor> JourneyDesktop::chooseColor(const QColor&) {
+    calls << QStringLiteral("chooseColor");
+    return std::nullopt;
+}
+
 void JourneyDesktop::addRecentDocument(const QString& path) {
     calls << QStringLiteral("addRecentDocument|") + path;
 }

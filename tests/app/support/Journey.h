@@ -59,6 +59,8 @@ class JourneyDesktop final : public Desktop {
     std::optional<QString> chooseFileToSave(FileKind kind, const QString& proposedName) override;
     std::optional<QString> chooseFileToOpen(FileKind kind, const QString& message) override;
     std::optional<QString> chooseFolder(const QString& message, const QString& startFolder) override;
+    // No colour is scripted: the chooser is cancelled.
+    std::optional<QColor> chooseColor(const QColor& initial) override;
     void addRecentDocument(const QString& path) override;
     void revealInFileViewer(const QString& path) override;
     void openExternally(const QUrl& url) override;

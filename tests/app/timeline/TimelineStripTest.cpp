@@ -730,6 +730,16 @@ class TimelineStripTest : public QObject {
         QCOMPARE(strip->child(strip->childCount() - 1)->text(QAccessible::Name), text);
     }
 
+    // The file's own name, not its address: Vietnamese letters and spaces as written.
+    void pillNamesTheFileAsWritten() {
+        Strip s;
+        s.addLetters(QStringLiteral("AB"));
+        const std::string url = test::urlOf(s.dir.filePath(QStringLiteral("nhạc nền.wav")).toStdString());
+        s.fixture.analyzer->hold(url, test::FakeMusicAnalyzer::Step::duration);
+        s.model().setMusic(url);
+        QCOMPARE(s.strip().pillText(), QStringLiteral("nhạc nền.wav"));
+    }
+
     void screenReader() {
         Strip s;
         s.model().setSlideDuration(4.5);

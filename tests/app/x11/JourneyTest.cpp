@@ -1,9 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The whole way a newcomer goes, in the real window on a real X display: an empty
-// start, a folder of photos (landscape, portrait, HEIC, one stored sideways), the
-// project's style and music, playing and seeking in the viewer, an export to a
-// Vietnamese file name, and a quit and a new start that bring the project back.
-// Each step leaves a screenshot; the steps run in order on one program.
+// start, a folder of photos (landscape, portrait, HEIC, one stored sideways), edits on
+// the strip with undo and redo, the project's style, music, a title and a logo, playing
+// and seeking in the viewer, the grid and audio workspaces, an export to a Vietnamese
+// file name, and a quit and new starts that bring the project back. Each step leaves a
+// screenshot; the steps run in order on one program.
 #include <algorithm>
 #include <cmath>
 
@@ -48,11 +49,15 @@
 #include "app/ui/GridPanel.h"
 #include "app/ui/InspectorPanel.h"
 #include "app/ui/InspectorTabButton.h"
+#include "app/ui/LogoSection.h"
 #include "app/ui/MainWindow.h"
 #include "app/ui/PlayerView.h"
 #include "app/ui/ProjectInspector.h"
 #include "app/ui/ScrubBar.h"
+#include "app/ui/SlideInspector.h"
+#include "app/ui/SlideTextSection.h"
 #include "app/ui/StatusAlert.h"
+#include "app/ui/TextLayerEditor.h"
 #include "app/ui/ThumbnailCache.h"
 #include "app/ui/TimelinePanel.h"
 #include "app/ui/TimelineStrip.h"
@@ -72,6 +77,7 @@ using velmora::test::Journey;
 namespace {
 
 const QString kExportName = QStringLiteral("Kỷ niệm Đà Lạt");
+const QString kTitle = QStringLiteral("Đà Lạt · Hội An");
 
 // The screenshots go where VELMORA_SCREENSHOTS says, else beside the test program.
 QString screenshotFolder() {
@@ -283,8 +289,61 @@ class JourneyTest : public QObject {
         QVERIFY(std::abs(*j->model().musicDuration() - 12) < 0.05);
         QVERIFY(QTest::qWaitFor([&] { return !j->model().isBuildingPreview() && j->player().hasItem(); },
                                 30'000));
-        j->stalls.end();
         j->shoot(QStringLiteral("3-project"));
+
+        // A title on slide 1: its card, the slide page, "Tiêu đề", the words committed by
+        // an input method as Vietnamese is typed.
+        TimelineStrip& strip = *content().timeline()->strip();
+        j->click(strip.viewport(), strip.toViewport(strip.cards()[0].rect).center());
+        QVERIFY(QTest::qWaitFor([&] { return j->model().selectedID() == j->model().items()[0].id; }, 5000));
+        j->click(inspector.tab(InspectorTab::slide));
+        QVERIFY(QTest::qWaitFor(
+            [&] { return inspector.slideInspector() && inspector.slideInspector()->textSection(); }, 5000));
+        SlideTextSection& text = *inspector.slideInspector()->textSection();
+        AddTextButton* title = nullptr;
+        for (const auto& button : text.addButtons())
+            if (button && button->title() == QStringLiteral("Tiêu đề")) title = button;
+        QVERIFY(title);
+        j->click(title);
+        QVERIFY(
+            QTest::qWaitFor([&] { return j->model().items()[0].texts.size() == 1 && text.editor(); }, 5000));
+        LayerTextField* field = text.editor()->textField();
+        j->click(field);
+        QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
+        QInputMethodEvent commit;
+        commit.setCommitString(kTitle);
+        QApplication::sendEvent(field, &commit);
+        QCOMPARE(QString::fromStdString(j->model().items()[0].texts[0].text), kTitle);
+        j->shoot(QStringLiteral("3-title"));
+
+        // The logo from the project page; the viewer's picture shows its red square at
+        // the top right.
+        j->click(inspector.tab(InspectorTab::project));
+        QVERIFY(QTest::qWaitFor(
+            [&] { return inspector.projectInspector() && inspector.projectInspector()->logoSection(); },
+            5000));
+        int frames = 0;
+        const auto counting = connect(&j->player(), &EnginePlayer::frameShown, this, [&] { ++frames; });
+        j->desktop.openChoices.push_back(j->logoPath);
+        j->click(inspector.projectInspector()->logoSection()->chooseButton());
+        QVERIFY(j->model().logo());
+        QCOMPARE(j->model().logo()->url, slideengine::fileUrlFromPath(j->logoPath.toStdString()));
+        QVERIFY(QTest::qWaitFor(
+            [&] {
+                return !j->model().isBuildingPreview() && frames > 0 && j->model().previewPoster().isNull();
+            },
+            30'000));
+        disconnect(counting);
+        const QImage picture = content().viewer()->playerView()->frame();
+        int red = 0;
+        for (int y = 0; y < picture.height() / 3; ++y)
+            for (int x = picture.width() * 2 / 3; x < picture.width(); ++x) {
+                const QRgb pixel = picture.pixel(x, y);
+                red += qRed(pixel) > 170 && qGreen(pixel) < 90 && qBlue(pixel) < 90;
+            }
+        QVERIFY2(red > 200, qPrintable(QString::number(red)));
+        j->stalls.end();
+        j->shoot(QStringLiteral("3-logo"));
     }
 
     // Three seconds of playing: frames arrive, the counter and the bar follow; a click
@@ -477,6 +536,8 @@ class JourneyTest : public QObject {
         const std::string preset = j->model().presetID();
         const double slideDuration = j->model().slideDuration();
         const auto music = j->model().musicURL();
+        const auto logo = j->model().logo();
+        QVERIFY(logo);
         QVERIFY(j->quit());
         QVERIFY(QFileInfo::exists(j->root.filePath(QStringLiteral("data/Velmora/autosave.velmora"))));
 
@@ -485,6 +546,8 @@ class JourneyTest : public QObject {
         QCOMPARE(j->model().presetID(), preset);
         QCOMPARE(j->model().slideDuration(), slideDuration);
         QCOMPARE(j->model().musicURL(), music);
+        QCOMPARE(j->model().logo(), logo);
+        QCOMPARE(QString::fromStdString(j->model().items()[0].texts.at(0).text), kTitle);
         QVERIFY(!j->model().statusMessage());
         QVERIFY(j->model().undoStack().empty());
         QVERIFY(QTest::qWaitFor([&] { return j->model().browserImages().size() == 6; }, 30'000));
