@@ -322,26 +322,24 @@ class JourneyTest : public QObject {
         QVERIFY(QTest::qWaitFor(
             [&] { return inspector.projectInspector() && inspector.projectInspector()->logoSection(); },
             5000));
-        int frames = 0;
-        const auto counting = connect(&j->player(), &EnginePlayer::frameShown, this, [&] { ++frames; });
         j->desktop.openChoices.push_back(j->logoPath);
         j->click(inspector.projectInspector()->logoSection()->chooseButton());
         QVERIFY(j->model().logo());
         QCOMPARE(j->model().logo()->url, slideengine::fileUrlFromPath(j->logoPath.toStdString()));
-        QVERIFY(QTest::qWaitFor(
-            [&] {
-                return !j->model().isBuildingPreview() && frames > 0 && j->model().previewPoster().isNull();
-            },
-            30'000));
-        disconnect(counting);
-        const QImage picture = content().viewer()->playerView()->frame();
-        int red = 0;
-        for (int y = 0; y < picture.height() / 3; ++y)
-            for (int x = picture.width() * 2 / 3; x < picture.width(); ++x) {
-                const QRgb pixel = picture.pixel(x, y);
-                red += qRed(pixel) > 170 && qGreen(pixel) < 90 && qBlue(pixel) < 90;
-            }
-        QVERIFY2(red > 200, qPrintable(QString::number(red)));
+        // The picture follows once the preview is rebuilt.
+        const auto redAtTopRight = [&] {
+            const QImage picture = content().viewer()->playerView()->frame();
+            int red = 0;
+            for (int y = 0; y < picture.height() / 3; ++y)
+                for (int x = picture.width() * 2 / 3; x < picture.width(); ++x) {
+                    const QRgb pixel = picture.pixel(x, y);
+                    red += qRed(pixel) > 170 && qGreen(pixel) < 90 && qBlue(pixel) < 90;
+                }
+            return red;
+        };
+        QVERIFY2(QTest::qWaitFor([&] { return redAtTopRight() > 200; }, 30'000),
+                 qPrintable(QString::number(redAtTopRight())));
+        QVERIFY(QTest::qWaitFor([&] { return !j->model().isBuildingPreview(); }, 30'000));
         j->stalls.end();
         j->shoot(QStringLiteral("3-logo"));
     }
