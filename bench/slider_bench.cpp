@@ -21,6 +21,7 @@
 #include "app/model/SlideItem.h"
 #include "app/model/TimerScheduler.h"
 #include "app/shell/NoPreviewPlayer.h"
+#include "bench/HeadlessProject.h"
 #include "bench/RatioReporter.h"
 
 using namespace velmora;
@@ -30,34 +31,9 @@ namespace {
 constexpr int moves = 100;
 constexpr int width = 300;
 
-struct Services {
-    SystemClock clock;
-    TimerScheduler scheduler;
-    HeadlessDesktop desktop;
-    NoPreviewPlayer player;
-};
-
-std::unique_ptr<AppModel> projectOf(Services& services, int slides) {
-    auto model = std::make_unique<AppModel>(
-        ModelEnvironment{services.desktop, services.clock, services.scheduler, services.player});
-    model->setAutosaveEnabled(false);
-    std::vector<SlideItem> items;
-    for (int i = 0; i < slides; ++i) {
-        slideengine::ImageInfo info;
-        info.url = "file:///photos/" + std::to_string(i) + ".jpg";
-        info.pixelSize = {4000, 3000};
-        items.push_back(SlideItem::make(info));
-    }
-    model->setItems(std::move(items));
-    return model;
-}
-
-void send(QWidget& slider, QEvent::Type type, int x) {
-    const QPointF at(x, 9);
-    QMouseEvent event(type, at, slider.mapToGlobal(at), Qt::LeftButton,
-                      type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(&slider, &event);
-}
+using bench::projectOf;
+using bench::send;
+using bench::Services;
 
 // One drag of `moves` steps; returns the longest step in milliseconds.
 double drag(ValueSlider& slider) {
