@@ -31,6 +31,7 @@
 #include "app/ui/GridArea.h"
 #include "app/ui/GridPanel.h"
 #include "app/ui/ThumbnailCache.h"
+#include "bench/HeadlessProject.h"
 #include "bench/RatioReporter.h"
 #include "engine/util/FileUrl.h"
 
@@ -127,12 +128,7 @@ Folder& folder() {
     return made;
 }
 
-struct Services {
-    SystemClock clock;
-    TimerScheduler scheduler;
-    HeadlessDesktop desktop;
-    NoPreviewPlayer player;
-};
+using bench::Services;
 
 int firstScreenCount = 0;
 

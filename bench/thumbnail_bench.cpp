@@ -31,6 +31,7 @@
 #include "app/ui/BrowserGrid.h"
 #include "app/ui/BrowserPanel.h"
 #include "app/ui/ThumbnailCache.h"
+#include "bench/HeadlessProject.h"
 #include "bench/RatioReporter.h"
 #include "engine/image/ImageLoader.h"
 #include "engine/testing/TestAssetGenerator.h"
@@ -90,12 +91,7 @@ Folder& folder() {
     return made;
 }
 
-struct Services {
-    SystemClock clock;
-    TimerScheduler scheduler;
-    HeadlessDesktop desktop;
-    NoPreviewPlayer player;
-};
+using bench::Services;
 
 double peakMegabytes() {
     rusage usage{};
