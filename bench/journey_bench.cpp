@@ -30,11 +30,15 @@
 #include "app/ui/MainWindow.h"
 #include "app/ui/ProjectInspector.h"
 #include "app/ui/ScrubBar.h"
+#include "app/ui/TimelinePanel.h"
+#include "app/ui/TimelineStrip.h"
+#include "app/ui/TransitionPicker.h"
 #include "app/ui/TransportBar.h"
 #include "app/ui/VietnameseQtTexts.h"
 #include "app/ui/ViewerPanel.h"
 #include "app/ui/WindowSheets.h"
 #include "engine/model/Preset.h"
+#include "engine/model/TransitionKind.h"
 #include "tests/app/support/Journey.h"
 
 using namespace velmora;
@@ -65,6 +69,24 @@ bool run(Journey& j) {
     if (!waitFor([&] { return j.model().items().size() == 6; })) return fails("the folder");
     QTest::qWait(1000); // the thumbnails
 
+    j.stalls.begin(QStringLiteral("2 timeline: chuyển, xoá, hoàn tác"));
+    TimelineStrip& strip = *content->timeline()->strip();
+    Journey::click(strip.viewport(), strip.toViewport(strip.cards()[1].rect).center());
+    QTest::qWait(700);
+    j.press(Qt::Key_Right, Qt::AltModifier);
+    QTest::qWait(700);
+    j.press(Qt::Key_Delete);
+    QTest::qWait(700);
+    // A quick hand, not three presses inside one event: each is counted on its own.
+    j.press(Qt::Key_Z, Qt::ControlModifier);
+    QTest::qWait(150);
+    j.press(Qt::Key_Z, Qt::ControlModifier);
+    QTest::qWait(150);
+    j.press(Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+    if (!waitFor([&] { return j.model().items().size() == 6 && strip.cards().size() == 6; }))
+        return fails("the timeline edits");
+    QTest::qWait(500);
+
     j.stalls.begin(QStringLiteral("3 preset, thời gian, nhạc"));
     InspectorPanel& inspector = *content->inspector();
     Journey::click(inspector.tab(InspectorTab::project));
@@ -89,6 +111,27 @@ bool run(Journey& j) {
     if (!waitFor([&] { return j.model().musicDuration() && !j.model().isBuildingPreview(); }))
         return fails("the music");
 
+    j.stalls.begin(QStringLiteral("3 chuyển cảnh từ bảng chọn"));
+    TimelinePanel& timeline = *content->timeline();
+    const QPoint tile = strip.toViewport(*strip.cards()[0].tile).center();
+    QTest::mouseClick(strip.viewport(), Qt::LeftButton, {}, tile);
+    QTest::mouseDClick(strip.viewport(), Qt::LeftButton, {}, tile);
+    if (!waitFor([&] { return timeline.picker() && timeline.picker()->isVisible(); }, 5000))
+        return fails("the transition picker");
+    if (!waitFor([&] { return !j.model().isPlaying(); })) return fails("the tile's preview");
+    TransitionPicker& picker = *timeline.picker();
+    const auto was = j.model().items()[0].transition;
+    std::size_t chosen = 0;
+    while (std::optional(slideengine::allTransitionKinds[chosen]) == was)
+        ++chosen;
+    Journey::click(picker.cells()[chosen + 1]);
+    if (!waitFor([&] { return j.model().isPlaying(); }, 30'000)) return fails("the transition preview");
+    if (!waitFor([&] { return !j.model().isPlaying() && !j.model().isBuildingPreview(); }))
+        return fails("the transition preview's end");
+    QTest::keyClick(&picker, Qt::Key_Escape);
+    if (!waitFor([&] { return !timeline.picker() || !timeline.picker()->isVisible(); }, 5000))
+        return fails("closing the picker");
+
     j.stalls.begin(QStringLiteral("4 phát 3 s, tua"));
     ViewerPanel& viewer = *content->viewer();
     Journey::click(viewer.transportBar()->play());
@@ -96,6 +139,14 @@ bool run(Journey& j) {
     j.press(Qt::Key_Space);
     ScrubBar& scrub = *viewer.scrubBar();
     Journey::click(&scrub, QPoint(scrub.width() / 10, scrub.QWidget::height() / 2));
+    QTest::qWait(500);
+
+    j.stalls.begin(QStringLiteral("5 lưới, âm thanh, sửa"));
+    j.press(Qt::Key_2, Qt::ControlModifier);
+    QTest::qWait(1000);
+    j.press(Qt::Key_3, Qt::ControlModifier);
+    QTest::qWait(1000);
+    j.press(Qt::Key_1, Qt::ControlModifier);
     QTest::qWait(500);
 
     j.stalls.begin(QStringLiteral("6 xuất video 720p"));
@@ -140,9 +191,12 @@ int main(int argc, char** argv) {
     }
     const auto& steps = journey.stalls.steps();
     const double idle = std::max(steps.front().second.longestMs, 1.0);
-    std::printf("%-34s %10s %14s %12s %14s\n", "bước", "thời gian", "dừng > 16 ms", "dài nhất", "× đứng yên");
+    // Padded as text: printf's widths count the bytes of UTF-8, not the letters.
+    const auto column = [](const QString& text) { return text.leftJustified(36).toUtf8(); };
+    std::printf("%s %10s %14s %12s %12s\n", column(QStringLiteral("bước")).constData(), "thời gian",
+                "dừng > 16 ms", "dài nhất", "× đứng yên");
     for (const auto& [name, figures] : steps)
-        std::printf("%-34s %8.0f ms %14d %9.1f ms %13.1fx\n", qPrintable(name), figures.elapsedMs,
+        std::printf("%s %8.0f ms %12d %9.1f ms %11.1fx\n", column(name).constData(), figures.elapsedMs,
                     figures.stalls, figures.longestMs, figures.longestMs / idle);
     return 0;
 }

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "tests/app/support/Journey.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -251,6 +252,31 @@ double rgbPsnr(const QImage& a, const QImage& b) {
     const double mse = sum / (double(x.width()) * x.height() * 3);
     if (mse == 0) return std::numeric_limits<double>::infinity();
     return 10 * std::log10(255.0 * 255.0 / mse);
+}
+
+QImage softened(const QImage& image) {
+    const QImage in = image.convertToFormat(QImage::Format_RGB888);
+    QImage out(in.size(), QImage::Format_RGB888);
+    const int w = in.width();
+    const int h = in.height();
+    for (int y = 0; y < h; ++y) {
+        const uchar* rows[3] = {in.constScanLine(std::max(y - 1, 0)), in.constScanLine(y),
+                                in.constScanLine(std::min(y + 1, h - 1))};
+        uchar* o = out.scanLine(y);
+        for (int x = 0; x < w; ++x) {
+            const int left = std::max(x - 1, 0) * 3;
+            const int right = std::min(x + 1, w - 1) * 3;
+            for (int c = 0; c < 3; ++c) {
+                int sum = 0;
+                for (int r = 0; r < 3; ++r) {
+                    const int weight = r == 1 ? 2 : 1;
+                    sum += weight * (rows[r][left + c] + 2 * rows[r][x * 3 + c] + rows[r][right + c]);
+                }
+                o[x * 3 + c] = uchar((sum + 8) / 16);
+            }
+        }
+    }
+    return out;
 }
 
 } // namespace velmora::test

@@ -152,5 +152,9 @@ class Journey {
 // Peak signal-to-noise ratio in dB over the RGB channels of two images of one size;
 // infinity for identical images, 0 for images of different sizes.
 double rgbPsnr(const QImage& a, const QImage& b);
+// The image under a 3×3 binomial blur, edges repeated: two renders of one picture at
+// different sizes put one-pixel lines a fraction of a pixel apart, and this compares
+// the picture rather than its sampling.
+QImage softened(const QImage& image);
 
 } // namespace velmora::test

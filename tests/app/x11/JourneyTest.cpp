@@ -61,6 +61,7 @@
 #include "app/ui/ThumbnailCache.h"
 #include "app/ui/TimelinePanel.h"
 #include "app/ui/TimelineStrip.h"
+#include "app/ui/TransitionPicker.h"
 #include "app/ui/TransportBar.h"
 #include "app/ui/VietnameseQtTexts.h"
 #include "app/ui/ViewerPanel.h"
@@ -340,8 +341,36 @@ class JourneyTest : public QObject {
         QVERIFY2(QTest::qWaitFor([&] { return redAtTopRight() > 200; }, 30'000),
                  qPrintable(QString::number(redAtTopRight())));
         QVERIFY(QTest::qWaitFor([&] { return !j->model().isBuildingPreview(); }, 30'000));
-        j->stalls.end();
         j->shoot(QStringLiteral("3-logo"));
+
+        // A transition from the picker: a double click on the tile after slide 1, a kind
+        // other than the one it has; the change plays once in the viewer, and Escape
+        // closes the picker with the keyboard back in the window.
+        TimelineStrip& tiles = *content().timeline()->strip();
+        const auto& tile = tiles.cards()[0].tile;
+        QVERIFY(tile);
+        const QPoint tileCentre = tiles.toViewport(*tile).center();
+        QTest::mouseClick(tiles.viewport(), Qt::LeftButton, {}, tileCentre);
+        QTest::mouseDClick(tiles.viewport(), Qt::LeftButton, {}, tileCentre);
+        TimelinePanel& timeline = *content().timeline();
+        QVERIFY(QTest::qWaitFor([&] { return timeline.picker() && timeline.picker()->isVisible(); }, 5000));
+        QVERIFY(QTest::qWaitFor([&] { return !j->model().isPlaying(); }, 10'000)); // the tile's own preview
+        TransitionPicker& picker = *timeline.picker();
+        const auto was = j->model().items()[0].transition;
+        std::size_t chosen = 0;
+        while (std::optional(slideengine::allTransitionKinds[chosen]) == was)
+            ++chosen;
+        j->click(picker.cells()[chosen + 1]);
+        QCOMPARE(j->model().items()[0].transition, std::optional(slideengine::allTransitionKinds[chosen]));
+        QVERIFY(picker.cells()[chosen + 1]->isActive());
+        QVERIFY(QTest::qWaitFor([&] { return j->model().isPlaying(); }, 30'000));
+        QVERIFY(QTest::qWaitFor([&] { return !j->model().isPlaying() && !j->model().isBuildingPreview(); },
+                                30'000));
+        j->shoot(QStringLiteral("3-transition"));
+        QTest::keyClick(&picker, Qt::Key_Escape);
+        QVERIFY(QTest::qWaitFor([&] { return !timeline.picker() || !timeline.picker()->isVisible(); }, 5000));
+        QVERIFY(QTest::qWaitFor([&] { return QApplication::activeWindow() == &j->window(); }, 5000));
+        j->stalls.end();
     }
 
     // Three seconds of playing: frames arrive, the counter and the bar follow; a click
@@ -382,10 +411,16 @@ class JourneyTest : public QObject {
         QVERIFY(std::abs(scrub.fraction() - j->model().currentTime() / total) < 0.01);
         j->shoot(QStringLiteral("4-played"));
 
-        // One second in, to the pixel.
-        const int x = int(std::lround(scrub.width() * 1.0 / total));
+        // About one second in: of the pixels near it, the one whose time is nearest a
+        // frame of the 24 fps export, so that the file holds the picture the viewer drew.
+        const auto timeAt = [&](int px) { return total * px / scrub.width(); };
+        const auto offFrame = [](double t) { return std::abs(t * 24 - std::round(t * 24)); };
+        const int near = int(std::lround(scrub.width() * 1.0 / total));
+        int x = near;
+        for (int px = near - 3; px <= near + 3; ++px)
+            if (offFrame(timeAt(px)) < offFrame(timeAt(x))) x = px;
         j->click(&scrub, QPoint(x, scrub.QWidget::height() / 2));
-        const double target = total * x / scrub.width();
+        const double target = timeAt(x);
         QVERIFY(QTest::qWaitFor([&] { return std::abs(j->model().currentTime() - target) < 1e-3; }, 5000));
         double shownAt = -1;
         connect(&j->player(), &EnginePlayer::frameShown, this,
@@ -517,7 +552,8 @@ class JourneyTest : public QObject {
         QVERIFY(!exported.isNull());
         const QImage a = exported.scaledToWidth(960, Qt::SmoothTransformation);
         const QImage b = viewerFrame.scaled(a.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-        const double psnr = test::rgbPsnr(a, b);
+        const double psnr = test::rgbPsnr(test::softened(a), test::softened(b));
+        qInfo("exported frame against the viewer's: %.1f dB (%.1f dB unsoftened)", psnr, test::rgbPsnr(a, b));
         if (psnr < 35) {
             a.save(QDir(j->shotsFolder).filePath(QStringLiteral("failed-export-1s.png")));
             b.save(QDir(j->shotsFolder).filePath(QStringLiteral("failed-viewer-1s.png")));
