@@ -31,7 +31,7 @@
 #include "app/ui/GridArea.h"
 #include "app/ui/GridPanel.h"
 #include "app/ui/ThumbnailCache.h"
-#include "bench/HeadlessProject.h"
+#include "bench/PhotoFolderBench.h"
 #include "bench/RatioReporter.h"
 #include "engine/util/FileUrl.h"
 
@@ -133,15 +133,9 @@ using bench::Services;
 int firstScreenCount = 0;
 
 void BM_BareDecodeOfTheFirstScreen(benchmark::State& state) {
-    const auto& urls = folder().urls;
     const int count = firstScreenCount > 0 ? firstScreenCount : 20;
-    QThreadPool pool;
-    pool.setMaxThreadCount(ThumbnailCache().pool().maxThreadCount());
-    for (auto _ : state) {
-        for (int i = 0; i < count; ++i)
-            pool.start([url = urls[i]] { benchmark::DoNotOptimize(ThumbnailCache::fromLoader(url, 640)); });
-        pool.waitForDone();
-    }
+    for (auto _ : state)
+        bench::decodeOnThePool(folder().urls, count, 640);
     state.counters["photos"] = count;
 }
 
@@ -149,18 +143,13 @@ void BM_GridScroll(benchmark::State& state) {
     for (auto _ : state) {
         state.PauseTiming();
         Services services;
-        AppModel model(
-            ModelEnvironment{services.desktop, services.clock, services.scheduler, services.player});
-        model.setAutosaveEnabled(false);
+        const auto model = bench::modelListing(services, folder().photos);
         Settings settings(QString::fromStdString((folder().root / "settings.ini").string()));
         ThumbnailCache cache;
-        model.openBrowser(slideengine::fileUrlFromPath(folder().photos), false);
-        while (model.isLoadingBrowser())
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-        std::vector<slideengine::ImageInfo> slides(model.browserImages().begin(),
-                                                   model.browserImages().begin() + slideCount);
-        model.insert(slides);
-        GridPanel panel(model, settings, cache);
+        std::vector<slideengine::ImageInfo> slides(model->browserImages().begin(),
+                                                   model->browserImages().begin() + slideCount);
+        model->insert(slides);
+        GridPanel panel(*model, settings, cache);
         panel.resize(1480, 820);
         panel.show();
         QCoreApplication::processEvents();
@@ -170,35 +159,20 @@ void BM_GridScroll(benchmark::State& state) {
         firstScreenCount = area.slotCount();
         state.ResumeTiming();
 
-        QScrollArea* scroll = panel.scrollArea();
-        QScrollBar* bar = scroll->verticalScrollBar();
-        double longestStep = 0;
         application->longest = 0;
         application->longestCpu = 0;
         application->timing = true;
-        int steps = 0;
-        for (int value = 0; value <= bar->maximum(); value += scroll->viewport()->height()) {
-            const auto step = Steady::now();
-            bar->setValue(value);
-            scroll->viewport()->repaint();
-            QCoreApplication::processEvents();
-            longestStep = std::max(longestStep,
-                                   std::chrono::duration<double, std::milli>(Steady::now() - step).count());
-            const auto frameEnd = step + std::chrono::milliseconds(16);
-            while (Steady::now() < frameEnd)
-                QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
-            ++steps;
-        }
+        const auto scrolled = bench::scrollByScreens(*panel.scrollArea());
         application->timing = false;
         state.PauseTiming();
         cache.waitForDecodes();
         QCoreApplication::processEvents();
         const auto figures = cache.figures();
         state.SetLabel(("longest: " + application->longestWhat).toStdString());
-        state.counters["steps"] = steps;
+        state.counters["steps"] = scrolled.steps;
         state.counters["longest_event_ms"] = application->longest;
         state.counters["longest_event_cpu_ms"] = application->longestCpu;
-        state.counters["longest_step_ms"] = longestStep;
+        state.counters["longest_step_ms"] = scrolled.longestStepMs;
         state.counters["first_screen_cards"] = firstScreenCount;
         state.counters["decodes_started"] = figures.decodesStarted;
         state.counters["decodes_dropped"] = figures.decodesDropped;

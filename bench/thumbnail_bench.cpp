@@ -31,7 +31,7 @@
 #include "app/ui/BrowserGrid.h"
 #include "app/ui/BrowserPanel.h"
 #include "app/ui/ThumbnailCache.h"
-#include "bench/HeadlessProject.h"
+#include "bench/PhotoFolderBench.h"
 #include "bench/RatioReporter.h"
 #include "engine/image/ImageLoader.h"
 #include "engine/testing/TestAssetGenerator.h"
@@ -102,15 +102,9 @@ double peakMegabytes() {
 int firstScreenCount = 0;
 
 void BM_BareDecodeOfTheFirstScreen(benchmark::State& state) {
-    const auto& urls = folder().urls;
     const int count = firstScreenCount > 0 ? firstScreenCount : 24;
-    QThreadPool pool;
-    pool.setMaxThreadCount(ThumbnailCache().pool().maxThreadCount());
-    for (auto _ : state) {
-        for (int i = 0; i < count; ++i)
-            pool.start([url = urls[i]] { benchmark::DoNotOptimize(ThumbnailCache::fromLoader(url, 240)); });
-        pool.waitForDone();
-    }
+    for (auto _ : state)
+        bench::decodeOnThePool(folder().urls, count, 240);
     state.counters["photos"] = count;
 }
 
@@ -118,17 +112,12 @@ void BM_BrowserFirstScreenAndScroll(benchmark::State& state) {
     for (auto _ : state) {
         state.PauseTiming();
         Services services;
-        AppModel model(
-            ModelEnvironment{services.desktop, services.clock, services.scheduler, services.player});
-        model.setAutosaveEnabled(false);
+        const auto model = bench::modelListing(services, folder().photos);
         Settings settings(QString::fromStdString((folder().root / "settings.ini").string()));
         ThumbnailCache cache;
-        BrowserPanel panel(model, settings, cache);
+        BrowserPanel panel(*model, settings, cache);
         panel.resize(310, 900);
         panel.show();
-        model.openBrowser(slideengine::fileUrlFromPath(folder().photos), false);
-        while (model.isLoadingBrowser())
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
         QCoreApplication::processEvents();
         state.ResumeTiming();
 
@@ -141,21 +130,8 @@ void BM_BrowserFirstScreenAndScroll(benchmark::State& state) {
         firstScreenCount = grid.slotCount();
         state.PauseTiming();
 
-        // A fast scroll: one viewport height every 16 ms frame, to the end.
         auto* scroll = qobject_cast<QScrollArea*>(grid.parentWidget()->parentWidget());
-        QScrollBar* bar = scroll->verticalScrollBar();
-        double longest = 0;
-        for (int value = 0; value <= bar->maximum(); value += scroll->viewport()->height()) {
-            const auto step = Steady::now();
-            bar->setValue(value);
-            scroll->viewport()->repaint();
-            QCoreApplication::processEvents();
-            const double spent = std::chrono::duration<double, std::milli>(Steady::now() - step).count();
-            longest = std::max(longest, spent);
-            const auto frameEnd = step + std::chrono::milliseconds(16);
-            while (Steady::now() < frameEnd)
-                QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
-        }
+        const double longest = bench::scrollByScreens(*scroll).longestStepMs;
         cache.waitForDecodes();
         QCoreApplication::processEvents();
         const auto figures = cache.figures();
