@@ -14,13 +14,9 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
-#include <random>
 
 #include <QApplication>
-#include <QImage>
 #include <QScrollArea>
-#include <QScrollBar>
-#include <QThreadPool>
 
 #include "app/kit/Settings.h"
 #include "app/model/AppModel.h"
@@ -34,7 +30,6 @@
 #include "bench/PhotoFolderBench.h"
 #include "bench/RatioReporter.h"
 #include "engine/image/ImageLoader.h"
-#include "engine/testing/TestAssetGenerator.h"
 #include "engine/util/FileUrl.h"
 
 using namespace velmora;
@@ -45,49 +40,8 @@ namespace {
 
 constexpr int photoCount = 2000;
 
-struct Folder {
-    fs::path root = fs::temp_directory_path() / "velmora-thumbnail-bench";
-    fs::path photos = root / "photos";
-    std::vector<std::string> urls;
-
-    Folder() {
-        const fs::path sources = root / "sources";
-        fs::create_directories(sources);
-        fs::create_directories(photos);
-        std::vector<fs::path> kinds;
-        for (const auto& url : slideengine::TestAssetGenerator::generateImages(
-                 slideengine::fileUrlFromPath(sources / "assets")))
-            kinds.push_back(*slideengine::localPathFromUrl(url));
-        std::mt19937 rng(7);
-        for (int i = 0; i < 6; ++i) {
-            const bool png = i >= 4;
-            const fs::path path = sources / ("big" + std::to_string(i) + (png ? ".png" : ".jpg"));
-            if (!fs::exists(path)) {
-                const QSize size = png ? QSize(2000, 1500) : (i % 2 ? QSize(3000, 4000) : QSize(4000, 3000));
-                QImage image(size, QImage::Format_RGB32);
-                for (int y = 0; y < size.height(); ++y) {
-                    auto* row = reinterpret_cast<QRgb*>(image.scanLine(y));
-                    for (int x = 0; x < size.width(); ++x)
-                        row[x] = qRgb((x * 255 / size.width() + int(rng() % 24)) & 255,
-                                      (y * 255 / size.height()) & 255, (i * 40 + int(rng() % 16)) & 255);
-                }
-                image.save(QString::fromStdString(path.string()), png ? "PNG" : "JPG", 90);
-            }
-            kinds.push_back(path);
-        }
-        for (int i = 0; i < photoCount; ++i) {
-            const fs::path& source = kinds[i % kinds.size()];
-            char name[32];
-            std::snprintf(name, sizeof name, "p%04d", i);
-            const fs::path link = photos / (name + source.extension().string());
-            if (!fs::exists(link)) fs::create_hard_link(source, link);
-            urls.push_back(slideengine::fileUrlFromPath(link));
-        }
-    }
-};
-
-Folder& folder() {
-    static Folder made;
+const bench::PhotoFolder& folder() {
+    static const bench::PhotoFolder made("velmora-thumbnail-bench", photoCount, 7, true);
     return made;
 }
 
