@@ -2,7 +2,6 @@
 // The caption-suggestion button and its panel as widgets, on a real model over
 // generated photos, the window's kind of settings and a stub model server: the
 // popup beside the button, what each state puts in it, and what a click does.
-#include <mutex>
 
 #include <QElapsedTimer>
 #include <QLabel>
@@ -18,53 +17,22 @@
 #include "app/ui/SuggestTextPanel.h"
 #include "app/ui/SymbolInspectorButton.h"
 #include "engine/image/ImageLoader.h"
+#include "tests/app/captions/StubCaptionModel.h"
 #include "tests/app/support/ModelFixture.h"
-#include "tests/net/LocalHttpServer.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/TestAssets.h"
 
 using namespace velmora;
 using namespace std::chrono_literals;
+using velmora::test::answering;
 using velmora::test::HttpAnswer;
-using velmora::test::HttpRequestSeen;
-using velmora::test::LocalHttpServer;
 using Json = nlohmann::json;
 
 namespace {
 
-HttpAnswer answering(const QStringList& lines, std::chrono::milliseconds delay = 0ms) {
-    Json list = Json::array();
-    for (const QString& line : lines)
-        list.push_back(line.toStdString());
-    const Json content = {{"lines", list}};
-    const Json reply = {
-        {"choices", Json::array({{{"message", {{"role", "assistant"}, {"content", content.dump()}}}}})}};
-    return HttpAnswer{.status = 200, .body = reply.dump(), .delay = delay};
-}
-
 const QStringList kLines{QStringLiteral("Biển <b>xanh</b>"),
                          QStringLiteral("Chiều <img src=\"/etc/x\"> muộn"), QStringLiteral("Gió nhẹ"),
                          QStringLiteral("Về nhà")};
-
-class StubModel {
-  public:
-    StubModel()
-        : m_server([this](const HttpRequestSeen&) {
-              std::lock_guard lock(m_mutex);
-              return m_answer;
-          }) {}
-    void answer(HttpAnswer answer) {
-        std::lock_guard lock(m_mutex);
-        m_answer = std::move(answer);
-    }
-    std::string endpoint() const { return m_server.url("/v1"); }
-    std::size_t requestCount() const { return m_server.requests().size(); }
-
-  private:
-    std::mutex m_mutex;
-    HttpAnswer m_answer = answering(kLines);
-    LocalHttpServer m_server;
-};
 
 // A host widget with the button in it, as the text-layer section would hold it.
 class ButtonFixture {
@@ -94,7 +62,7 @@ class ButtonFixture {
     }
 
     velmora::test::TempDir dir;
-    StubModel stub;
+    test::StubCaptionModel stub{answering(kLines)};
     velmora::test::ModelFixture fixture;
     Settings settings;
     QWidget host;

@@ -1,6 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include <chrono>
-#include <mutex>
 #include <thread>
 
 #include <QElapsedTimer>
@@ -14,6 +13,7 @@
 #include "app/captions/SuggestTextModel.h"
 #include "engine/image/ImageLoader.h"
 #include "engine/util/FileUrl.h"
+#include "tests/app/captions/StubCaptionModel.h"
 #include "tests/app/support/ModelFixture.h"
 #include "tests/app/support/TestPrinters.h"
 #include "tests/net/LocalHttpServer.h"
@@ -22,6 +22,7 @@
 
 using namespace velmora;
 using namespace std::chrono_literals;
+using velmora::test::answering;
 using velmora::test::HttpAnswer;
 using velmora::test::HttpRequestSeen;
 using velmora::test::LocalHttpServer;
@@ -29,45 +30,6 @@ using Body = velmora::SuggestTextModel::Body;
 using Json = nlohmann::json;
 
 namespace {
-
-HttpAnswer answering(const QStringList& lines, std::chrono::milliseconds delay = 0ms) {
-    Json list = Json::array();
-    for (const QString& line : lines)
-        list.push_back(line.toStdString());
-    const Json content = {{"lines", list}};
-    const Json reply = {
-        {"choices", Json::array({{{"message", {{"role", "assistant"}, {"content", content.dump()}}}}})}};
-    return HttpAnswer{.status = 200, .body = reply.dump(), .delay = delay};
-}
-
-// The stub model server: answers what the test scripted last, records every request.
-class StubModel {
-  public:
-    StubModel()
-        : m_server([this](const HttpRequestSeen&) {
-              std::lock_guard lock(m_mutex);
-              return m_answer;
-          }) {}
-    void answer(HttpAnswer answer) {
-        std::lock_guard lock(m_mutex);
-        m_answer = std::move(answer);
-    }
-    std::string endpoint() const { return m_server.url("/v1"); }
-    std::size_t requestCount() const { return m_server.requests().size(); }
-    // The user message of the last request: the prompt and the schema.
-    QString lastPrompt() const {
-        const auto requests = m_server.requests();
-        if (requests.empty()) return {};
-        const Json body = Json::parse(requests.back().body);
-        return QString::fromStdString(body["messages"][1]["content"].get<std::string>());
-    }
-
-  private:
-    std::mutex m_mutex;
-    HttpAnswer m_answer = answering(
-        {QStringLiteral("Một"), QStringLiteral("Hai"), QStringLiteral("Ba"), QStringLiteral("Bốn")});
-    LocalHttpServer m_server; // last: stops before the answer it reads goes
-};
 
 // A model over six generated photos, settings in a temporary file pointing at the
 // stub, and the panel's logic for one slide.
@@ -99,7 +61,8 @@ class PanelFixture {
     }
 
     velmora::test::TempDir dir;
-    StubModel stub;
+    test::StubCaptionModel stub{answering(
+        {QStringLiteral("Một"), QStringLiteral("Hai"), QStringLiteral("Ba"), QStringLiteral("Bốn")})};
     velmora::test::ModelFixture fixture;
     QSettings settings;
     QList<QUrl> opened;

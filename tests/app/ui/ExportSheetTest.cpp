@@ -51,6 +51,16 @@ QByteArray contents(const QString& path) {
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
+// The export folder, set in the settings, already holding "show.mp4" with `bytes`.
+QString folderHoldingShow(WindowFixture& f, const QByteArray& bytes) {
+    const QString out = f.folder.filePath(QStringLiteral("out"));
+    QDir().mkpath(out);
+    f.settings().setValue(QStringLiteral("exportFolder"), out);
+    QFile existing(out + QStringLiteral("/show.mp4"));
+    if (existing.open(QIODevice::WriteOnly)) existing.write(bytes);
+    return out;
+}
+
 bool waitForExportEnd(WindowFixture& f) {
     return QTest::qWaitFor([&] { return !f.model().isExporting(); }, 240'000);
 }
@@ -465,13 +475,8 @@ class ExportSheetTest : public QObject {
     void existingFile() {
         QFETCH(bool, replace);
         WindowFixture f;
-        const QString out = f.folder.filePath(QStringLiteral("out"));
-        QVERIFY(QDir().mkpath(out));
-        f.settings().setValue(QStringLiteral("exportFolder"), out);
-        QFile existing(out + QStringLiteral("/show.mp4"));
-        QVERIFY(existing.open(QIODevice::WriteOnly));
-        existing.write("keep me");
-        existing.close();
+        const QString out = folderHoldingShow(f, "keep me");
+        QCOMPARE(contents(out + QStringLiteral("/show.mp4")), QByteArray("keep me"));
         f.model().setSlideDuration(1);
         ExportSheet& sheet = openSheet(f, 1);
         sheet.nameField()->setText(QStringLiteral("show"));
@@ -508,13 +513,8 @@ class ExportSheetTest : public QObject {
     void cancelsMidExport() {
         QFETCH(bool, byEscape);
         WindowFixture f;
-        const QString out = f.folder.filePath(QStringLiteral("out"));
-        QVERIFY(QDir().mkpath(out));
-        f.settings().setValue(QStringLiteral("exportFolder"), out);
-        QFile existing(out + QStringLiteral("/show.mp4"));
-        QVERIFY(existing.open(QIODevice::WriteOnly));
-        existing.write("old");
-        existing.close();
+        const QString out = folderHoldingShow(f, "old");
+        QCOMPARE(contents(out + QStringLiteral("/show.mp4")), QByteArray("old"));
         f.model().setSlideDuration(20);
         ExportSheet& sheet = openSheet(f, 3);
         sheet.nameField()->setText(QStringLiteral("show"));
