@@ -26,7 +26,6 @@ using namespace velmora;
 using namespace std::chrono_literals;
 using velmora::test::answering;
 using velmora::test::HttpAnswer;
-using Json = nlohmann::json;
 
 namespace {
 
