@@ -8,8 +8,6 @@
 #include <QSignalSpy>
 #include <QTest>
 
-#include <nlohmann/json.hpp>
-
 #include "app/kit/InspectorButton.h"
 #include "app/kit/InspectorNote.h"
 #include "app/kit/Settings.h"
