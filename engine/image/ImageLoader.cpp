@@ -120,6 +120,7 @@ std::optional<Image8> decodeBounded(const fs::path& path, int maxPixelSize) {
                                                      "thumbnail", FALSE, "fail_on", VIPS_FAIL_ON_TRUNCATED,
                                                      nullptr));
         if (!full) return std::nullopt;
+        std::lock_guard lock(vips::programLock());
         result = vips_thumbnail_image(full.get(), &thumbnail, maxPixelSize, "height", maxPixelSize, "size",
                                       VIPS_SIZE_DOWN, "no_rotate", TRUE, profileOption, "srgb", nullptr);
     } else {
@@ -127,8 +128,10 @@ std::optional<Image8> decodeBounded(const fs::path& path, int maxPixelSize) {
         // scale; turns the result upright by its EXIF orientation. A file that
         // ends early fails: its missing rows would be exported as grey.
         header.reset();
-        result = vips_thumbnail(path.c_str(), &thumbnail, maxPixelSize, "height", maxPixelSize, "size",
-                                VIPS_SIZE_DOWN, "fail_on", VIPS_FAIL_ON_TRUNCATED, profileOption, "srgb", nullptr);
+        std::lock_guard lock(vips::programLock());
+        result =
+            vips_thumbnail(path.c_str(), &thumbnail, maxPixelSize, "height", maxPixelSize, "size",
+                           VIPS_SIZE_DOWN, "fail_on", VIPS_FAIL_ON_TRUNCATED, profileOption, "srgb", nullptr);
     }
     if (result != 0 || !thumbnail) return std::nullopt;
     std::optional<Image8> image = toImage8(vips::ImagePtr(thumbnail));

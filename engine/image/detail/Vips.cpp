@@ -8,6 +8,11 @@
 
 namespace slideengine::vips {
 
+std::mutex& programLock() {
+    static std::mutex lock;
+    return lock;
+}
+
 bool ensureStarted() {
     static std::once_flag once;
     static bool started = false;

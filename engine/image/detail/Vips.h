@@ -6,12 +6,21 @@
 #include <vips/vips.h>
 
 #include <memory>
+#include <mutex>
 
 namespace slideengine::vips {
 
+// libvips compiles its resampling loops with liborc, whose code memory is not safe
+// to free on one thread while another compiles or frees (decodes running at once
+// crashed inside orc_code_free). Building a resampling pipeline and letting one go
+// take this lock; the pixel work between them runs outside it.
+std::mutex& programLock();
+
 struct ObjectUnref {
     void operator()(void* object) const {
-        if (object) g_object_unref(object);
+        if (!object) return;
+        std::lock_guard lock(programLock());
+        g_object_unref(object);
     }
 };
 struct GFree {

@@ -1,28 +1,16 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "engine/render/core/PngWriter.h"
 
-#include <vips/vips.h>
-
+#include <algorithm>
 #include <cstring>
-#include <memory>
-#include <mutex>
 
 #include "engine/SlideEngineError.h"
+#include "engine/image/detail/Vips.h"
 #include "engine/render/core/ColorConvert.h"
 #include "engine/util/FileUrl.h"
 
 namespace slideengine {
 namespace {
-
-struct ObjectUnref {
-    void operator()(VipsImage* image) const { g_object_unref(image); }
-};
-using VipsImagePtr = std::unique_ptr<VipsImage, ObjectUnref>;
-
-void ensureVips() {
-    static std::once_flag once;
-    std::call_once(once, [] { vips_init("velmora"); });
-}
 
 std::string vipsErrorText() {
     std::string text = vips_error_buffer();
@@ -33,10 +21,9 @@ std::string vipsErrorText() {
 } // namespace
 
 void writePng(const Image8& image, const std::string& path) {
-    ensureVips();
-    if (image.empty()) throw SlideEngineError::renderFailed("png " + path);
-    VipsImagePtr wrapped(vips_image_new_from_memory(image.pixels.data(), image.pixels.size(), image.width,
-                                                    image.height, 4, VIPS_FORMAT_UCHAR));
+    if (image.empty() || !vips::ensureStarted()) throw SlideEngineError::renderFailed("png " + path);
+    vips::ImagePtr wrapped(vips_image_new_from_memory(image.pixels.data(), image.pixels.size(), image.width,
+                                                      image.height, 4, VIPS_FORMAT_UCHAR));
     if (!wrapped) throw SlideEngineError::renderFailed("png " + path + ": " + vipsErrorText());
     wrapped->Type = VIPS_INTERPRETATION_sRGB;
     if (vips_pngsave(wrapped.get(), path.c_str(), "compression", 9, nullptr) != 0)
@@ -50,13 +37,13 @@ void writePng(const ImageF& image, const std::string& path, ThreadPool& pool) {
 }
 
 Image8 readPng(const std::string& path) {
-    ensureVips();
+    if (!vips::ensureStarted()) throw SlideEngineError::cannotLoadImage(fileUrlFromPath(path));
     VipsImage* raw = vips_image_new_from_file(path.c_str(), "access", VIPS_ACCESS_SEQUENTIAL, nullptr);
     if (!raw) {
         vips_error_clear();
         throw SlideEngineError::cannotLoadImage(fileUrlFromPath(path));
     }
-    VipsImagePtr image(raw);
+    vips::ImagePtr image(raw);
     VipsImage* out = nullptr;
     if (vips_colourspace(image.get(), &out, VIPS_INTERPRETATION_sRGB, nullptr) != 0) {
         vips_error_clear();
@@ -79,14 +66,13 @@ Image8 readPng(const std::string& path) {
         throw SlideEngineError::cannotLoadImage(fileUrlFromPath(path));
     }
     size_t size = 0;
-    void* memory = vips_image_write_to_memory(image.get(), &size);
+    vips::GMemory<void> memory(vips_image_write_to_memory(image.get(), &size));
     if (!memory) {
         vips_error_clear();
         throw SlideEngineError::cannotLoadImage(fileUrlFromPath(path));
     }
     Image8 result(image->Xsize, image->Ysize);
-    std::memcpy(result.pixels.data(), memory, std::min(size, result.pixels.size()));
-    g_free(memory);
+    std::memcpy(result.pixels.data(), memory.get(), std::min(size, result.pixels.size()));
     return result;
 }
 
