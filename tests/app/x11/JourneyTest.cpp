@@ -67,6 +67,8 @@
 #include "app/ui/ViewerPanel.h"
 #include "app/ui/WindowSheets.h"
 #include "engine/model/Preset.h"
+#include "engine/render/FrameRenderer.h"
+#include "engine/render/core/ThreadPool.h"
 #include "engine/testing/MediaInspector.h"
 #include "engine/testing/TestAssetGenerator.h"
 #include "engine/util/FileUrl.h"
@@ -434,6 +436,28 @@ class JourneyTest : public QObject {
             10'000));
         viewerTime = shownAt;
         viewerFrame = viewer.playerView()->frame().copy();
+
+        // The title shows in the viewer's picture: the picture is the project's frame as
+        // the engine draws it, and far from the same frame without the title.
+        const auto drawn = [&](bool withTitle) {
+            slideengine::Project project = j->model().makeProject();
+            project.settings.width = viewerFrame.width();
+            project.settings.height = viewerFrame.height();
+            if (!withTitle) project.slides.at(0).texts.clear();
+            slideengine::FrameRenderer renderer(std::move(project),
+                                                std::make_shared<slideengine::ThreadPool>(2));
+            slideengine::Image8 frame;
+            renderer.drawOutputRgb8(viewerTime, frame);
+            return QImage(frame.pixels.data(), frame.width, frame.height, frame.width * 4,
+                          QImage::Format_RGBA8888)
+                .copy();
+        };
+        const double titled = test::rgbPsnr(viewerFrame, drawn(true));
+        const double untitled = test::rgbPsnr(viewerFrame, drawn(false));
+        qInfo("the viewer's picture against the frame drawn with its title: %.1f dB, without: %.1f dB",
+              titled, untitled);
+        QVERIFY2(titled >= 35 && untitled < titled - 6,
+                 qPrintable(QStringLiteral("%1 dB, %2 dB without the title").arg(titled).arg(untitled)));
         QCOMPARE(transport.counterText(), QStringLiteral("Slide 1 / ") + slides);
         j->stalls.end();
         j->shoot(QStringLiteral("4-viewer"));
