@@ -14,6 +14,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPointer>
+#include <QScopedValueRollback>
 #include <QScrollBar>
 #include <QToolTip>
 
@@ -329,6 +330,7 @@ QString TimelineStrip::pillText() const {
 // ---- Painting ----
 
 void TimelineStrip::paintEvent(QPaintEvent* event) {
+    const QScopedValueRollback painting(m_painting, true);
     QPainter painter(viewport());
     const QRect area = event->rect();
     painter.fillRect(area, Theme::well);
@@ -376,6 +378,9 @@ void TimelineStrip::paintCard(QPainter& painter, int index) {
         slot = std::make_unique<ThumbnailSlot>(m_cache);
         const Uuid id = card.id;
         connect(slot.get(), &ThumbnailSlot::changed, this, [this, id] {
+            // A change inside this paint (a cache hit) is drawn right below; asking for
+            // another paint would draw every card coming into view twice.
+            if (m_painting) return;
             const int i = indexOf(id);
             if (i >= 0) viewport()->update(toViewport(m_cards[i].rect));
         });

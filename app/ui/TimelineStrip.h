@@ -181,6 +181,7 @@ class TimelineStrip final : public QAbstractScrollArea, public PaintedItems {
     std::map<slideengine::Uuid, double> m_easeFrom;
     QVariantAnimation m_ease;
     QRect m_lastPainted;
+    bool m_painting = false;
     std::map<slideengine::Uuid, std::unique_ptr<ThumbnailSlot>> m_slots;
     // Each card in view as last drawn, with everything its look depends on.
     struct CardLook {

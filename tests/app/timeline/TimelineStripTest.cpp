@@ -189,6 +189,19 @@ void rightClick(QWidget* viewport, const QPoint& at) {
     QCoreApplication::processEvents();
 }
 
+// Counts the paint events a widget receives.
+class PaintCounter final : public QObject {
+  public:
+    explicit PaintCounter(QWidget* widget) { widget->installEventFilter(this); }
+    int count = 0;
+
+  protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        count += event->type() == QEvent::Paint ? 1 : 0;
+        return false;
+    }
+};
+
 int tileCount(const TimelineStrip& strip) {
     int count = 0;
     for (const auto& card : strip.cards())
@@ -533,6 +546,37 @@ class TimelineStripTest : public QObject {
                           Qt::NoButton, {}, Qt::NoScrollPhase, false);
         QApplication::sendEvent(s.viewport(), &wheel);
         QCOMPARE(s.strip().horizontalScrollBar()->value(), 120);
+    }
+
+    // A card scrolling into view is drawn in that paint; only a thumbnail arriving
+    // later asks for another.
+    void cardsComingIntoViewPaintOnce_data() {
+        QTest::addColumn<bool>("cached");
+        QTest::newRow("thumbnail cached") << true;
+        QTest::newRow("thumbnail decoded later") << false;
+    }
+    void cardsComingIntoViewPaintOnce() {
+        QFETCH(bool, cached);
+        Strip s;
+        s.addLetters(QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZ"));
+        s.paintNow();
+        if (cached) {
+            QImage thumbnail(96, 54, QImage::Format_RGB32);
+            thumbnail.fill(Qt::darkCyan);
+            for (const SlideItem& item : s.model().items())
+                s.cache.insert(item.info.url, ThumbnailCache::servingSize, thumbnail);
+        }
+        PaintCounter paints(s.viewport());
+        s.strip().horizontalScrollBar()->setValue(s.strip().cards()[20].rect.left());
+        s.viewport()->repaint();
+        QCOMPARE(paints.count, 1);
+        QCoreApplication::processEvents();
+        QCOMPARE(paints.count, 1);
+        s.cache.waitForDecodes();
+        // The result comes back queued, its repaint one round later.
+        QCoreApplication::processEvents();
+        QCoreApplication::processEvents();
+        QCOMPARE(paints.count > 1, !cached);
     }
 
     void selectionAndPlayheadRepaintOnlyTheirCards() {
