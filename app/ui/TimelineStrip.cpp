@@ -544,29 +544,6 @@ const std::vector<QPointF>& TimelineStrip::waveTops(const QRectF& rect, double s
     return tops;
 }
 
-namespace {
-
-// The envelope between two x positions, one column beyond each: the paint's own clip
-// hides the cut ends, and a lane 90,000 pixels wide costs what the view shows.
-void fillWave(QPainter& painter, const std::vector<QPointF>& tops, double midY, double from, double to) {
-    const auto first = std::lower_bound(tops.begin(), tops.end(), from - WaveformShape::columnStep,
-                                        [](const QPointF& p, double x) { return p.x() < x; });
-    const auto last = std::upper_bound(tops.begin(), tops.end(), to + WaveformShape::columnStep,
-                                       [](double x, const QPointF& p) { return x < p.x(); });
-    if (first == last) return;
-    QPolygonF shape;
-    shape.reserve(2 * static_cast<int>(last - first));
-    for (auto it = first; it != last; ++it)
-        shape << *it;
-    for (auto it = last; it != first;) {
-        --it;
-        shape << QPointF(it->x(), 2 * midY - it->y());
-    }
-    painter.drawPolygon(shape, Qt::WindingFill);
-}
-
-} // namespace
-
 void TimelineStrip::paintSoundtrack(QPainter& painter, const QRectF& exposed) {
     const QRectF box = m_bar;
     if (!m_model.musicURL()) {
@@ -606,20 +583,34 @@ void TimelineStrip::paintSoundtrack(QPainter& painter, const QRectF& exposed) {
     const double f = WaveformShape::share(m_total, music);
     painter.save();
     painter.translate(lane.topLeft());
-    painter.setPen(Qt::NoPen);
-    const QColor colours[] = {Painting::withOpacity(Theme::accent, 0.28),
-                              Painting::withOpacity(Theme::accent, 0.45)};
-    const double from = exposed.left() - lane.left(), to = exposed.right() - lane.left();
+    // The envelope in view, one column beyond each side (a lane 90,000 pixels wide
+    // costs what the view shows): both heights, then the part the music plays once.
+    const double from = std::max(0.0, std::floor(exposed.left() - lane.left()) - 1);
+    const double to = std::min(lane.width(), std::ceil(exposed.right() - lane.left()) + 1);
     const double midY = lane.height() / 2;
-    painter.setBrush(colours[0]);
-    fillWave(painter, waveTops(lane, 1), midY, from, to);
-    painter.setBrush(colours[1]);
-    fillWave(painter, waveTops(lane, 0.55), midY, from, to);
-    if (from < lane.width() * f) {
+    if (from < to) {
+        // On the device's pixel grid; the world transform is the viewport's, without
+        // where the viewport sits in the window (whole pixels).
+        const QTransform world = painter.worldTransform();
+        const double ratio = painter.device()->devicePixelRatioF();
+        const QPointF corner = world.map(QPointF(from, 0)) * ratio;
+        const double x0 = std::floor(corner.x()), y0 = std::floor(corner.y());
+        const QSize size(static_cast<int>(std::ceil((to - from) * ratio)) + 1,
+                         static_cast<int>(std::ceil(lane.height() * ratio)) + 1);
+        if (m_lane.size() != size) m_lane = QImage(size, QImage::Format_ARGB32_Premultiplied);
+        m_lane.setDevicePixelRatio(1);
+        m_lane.fill(Qt::transparent);
+        const double left = x0 / ratio - world.dx(), top = y0 / ratio - world.dy();
+        WaveformShape::fillColumns(m_lane, left, top, ratio, waveTops(lane, 1), midY,
+                                   Painting::withOpacity(Theme::accent, 0.28), lane.width());
+        WaveformShape::fillColumns(m_lane, left, top, ratio, waveTops(lane, 0.55), midY,
+                                   Painting::withOpacity(Theme::accent, 0.45), lane.width());
+        WaveformShape::fillColumns(m_lane, left, top, ratio, waveTops(lane, 0.55), midY,
+                                   Painting::withOpacity(Theme::accent, 0.8), lane.width() * f);
+        m_lane.setDevicePixelRatio(ratio);
         painter.save();
-        painter.setClipRect(QRectF(0, 0, lane.width() * f, lane.height()), Qt::IntersectClip);
-        painter.setBrush(Painting::withOpacity(Theme::accent, 0.8));
-        fillWave(painter, waveTops(lane, 0.55), midY, from, std::min(to, lane.width() * f));
+        painter.resetTransform();
+        painter.drawImage(QPointF(x0 / ratio, y0 / ratio), m_lane);
         painter.restore();
     }
     QPen dash(Theme::outline, 1);

@@ -208,6 +208,7 @@ class TimelineStrip final : public QAbstractScrollArea, public PaintedItems {
         bool operator==(const WaveKey&) const = default;
     };
     std::map<double, std::pair<WaveKey, std::vector<QPointF>>> m_waves; // by scale
+    QImage m_lane; // the envelope in view, filled afresh each paint
 };
 
 } // namespace velmora

@@ -63,4 +63,49 @@ std::vector<double> WaveformShape::loopMarks(double width, double totalDuration,
     return marks;
 }
 
+void WaveformShape::fillColumns(QImage& image, double left, double top, double ratio,
+                                const std::vector<QPointF>& tops, double midY, const QColor& colour,
+                                double right) {
+    if (tops.size() < 2 || image.isNull() || image.format() != QImage::Format_ARGB32_Premultiplied ||
+        !(ratio > 0) || !std::isfinite(ratio) || !std::isfinite(left) || !std::isfinite(top) ||
+        !std::isfinite(midY))
+        return;
+    const float alpha = colour.alphaF();
+    const float source[4] = {colour.redF() * alpha, colour.greenF() * alpha, colour.blueF() * alpha, alpha};
+    const double first = tops.front().x(), last = std::min(tops.back().x(), right);
+    const int height = image.height();
+    uchar* const bits = image.bits();
+    const qsizetype stride = image.bytesPerLine();
+    std::size_t k = 0;
+    for (int c = 0; c < image.width(); ++c) {
+        const double x = left + (c + 0.5) / ratio;
+        if (x < first) continue;
+        if (x > last) break;
+        // The columns run left to right: the segment under x only moves on.
+        while (k + 2 < tops.size() && tops[k + 1].x() < x)
+            ++k;
+        const QPointF a = tops[k], b = tops[k + 1];
+        const double t = b.x() > a.x() ? std::clamp((x - a.x()) / (b.x() - a.x()), 0.0, 1.0) : 0;
+        const double y = a.y() + (b.y() - a.y()) * t;
+        const double from = (y - top) * ratio, to = (2 * midY - y - top) * ratio;
+        if (!(from < to)) continue;
+        const int firstRow = static_cast<int>(std::clamp(std::floor(from), 0.0, static_cast<double>(height)));
+        const int endRow = static_cast<int>(std::clamp(std::ceil(to), 0.0, static_cast<double>(height)));
+        for (int r = firstRow; r < endRow; ++r) {
+            const double cover = std::min(r + 1.0, to) - std::max(static_cast<double>(r), from);
+            if (cover <= 0) continue;
+            const auto share = static_cast<float>(std::min(cover, 1.0));
+            uchar* pixel = bits + r * stride + c * 4;
+            // Premultiplied source over.
+            const QRgb was = *reinterpret_cast<const QRgb*>(pixel);
+            const float keep = 1 - source[3] * share;
+            const auto blend = [&](int channel, int value) {
+                return static_cast<int>(std::lround(255 * source[channel] * share + value * keep));
+            };
+            *reinterpret_cast<QRgb*>(pixel) = qRgba(blend(0, qRed(was)), blend(1, qGreen(was)),
+                                                    blend(2, qBlue(was)), blend(3, qAlpha(was)));
+        }
+    }
+}
+
 } // namespace velmora

@@ -7,6 +7,8 @@
 
 #include <vector>
 
+#include <QColor>
+#include <QImage>
 #include <QPainterPath>
 #include <QRectF>
 
@@ -28,6 +30,17 @@ struct WaveformShape {
     static double share(double totalDuration, double musicDuration);
     // x of each place the music starts again, for marks at least 6 pixels apart.
     static std::vector<double> loopMarks(double width, double totalDuration, double musicDuration, bool loop);
+
+    // Blends the envelope through tops (a path's top points, left to right, mirrored
+    // about midY) in colour over image, a premultiplied ARGB32 image of device pixels
+    // whose pixel (0, 0) has its top left corner at (left, top) in the tops'
+    // coordinates, ratio device pixels to a unit; columns whose centre lies beyond
+    // right stay untouched. Each pixel takes its share of the column between the two
+    // edges: the painter's antialiased polygon fill, without its spans handed to
+    // worker threads and waited for on every paint.
+    static void fillColumns(QImage& image, double left, double top, double ratio,
+                            const std::vector<QPointF>& tops, double midY, const QColor& colour,
+                            double right);
 };
 
 } // namespace velmora

@@ -774,6 +774,41 @@ class TimelineStripTest : public QObject {
         QCOMPARE(strip->child(strip->childCount() - 1)->text(QAccessible::Name), text);
     }
 
+    // The envelope shows under the music's stretch of the lane, and beyond it only
+    // when the music loops.
+    void envelopeInTheBar_data() {
+        QTest::addColumn<bool>("loop");
+        QTest::newRow("looping") << true;
+        QTest::newRow("not looping") << false;
+    }
+    void envelopeInTheBar() {
+        QFETCH(bool, loop);
+        Strip s;
+        s.addLetters(QStringLiteral("ABCDEFGHIJ"));
+        s.model().setSlideDuration(8.6);
+        s.model().setTransitionDuration(1.0);
+        s.setMusic(30, loop);
+        s.paintNow();
+        // The whole panel, so the viewport paints at its offset in the window as on screen.
+        const QImage shot = s.panel->grab().toImage();
+        const QRect bar = s.strip()
+                              .toViewport(s.strip().soundtrackRect())
+                              .translated(s.viewport()->mapTo(s.panel.get(), QPoint(0, 0)));
+        // Accent-tinted pixels between two x positions, along the bar's middle rows.
+        const auto tinted = [&](int from, int to) {
+            int count = 0;
+            for (int y = bar.center().y() - 8; y <= bar.center().y() + 8; ++y)
+                for (int x = from; x < to; ++x) {
+                    const QColor c = shot.pixelColor(x, y);
+                    count += c.blue() > Theme::card.blue() + 25 && c.blue() > c.red() + 20 ? 1 : 0;
+                }
+            return count;
+        };
+        // The music's 30 s are the lane's first third; the lane starts after the pill.
+        QVERIFY(tinted(220, 600) > 1000);
+        QCOMPARE(tinted(900, std::min(bar.right() - 20, 1400)) > 1000, loop);
+    }
+
     // The file's own name, not its address: Vietnamese letters and spaces as written.
     void pillNamesTheFileAsWritten() {
         Strip s;

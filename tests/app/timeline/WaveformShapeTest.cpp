@@ -1,10 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The soundtrack's envelope and its loop marks: how far the music reaches with and
 // without looping, silence, non-finite lengths, the column at the music's end, the
-// mirror, and where the repeats are marked.
+// mirror, where the repeats are marked, and the column fill against the painter's own.
 #include <cmath>
 #include <limits>
 
+#include <QPainter>
 #include <QTest>
 
 #include "app/ui/WaveformShape.h"
@@ -21,6 +22,13 @@ std::vector<QPointF> points(const QPainterPath& path) {
     for (int i = 0; i < path.elementCount(); ++i)
         out.emplace_back(path.elementAt(i).x, path.elementAt(i).y);
     return out;
+}
+
+// The top points of a path: it runs along them, back along their mirror and closes.
+std::vector<QPointF> tops(const QPainterPath& path) {
+    std::vector<QPointF> all = points(path);
+    all.resize((all.size() - 1) / 2);
+    return all;
 }
 
 double rightmost(const QPainterPath& path) {
@@ -131,6 +139,62 @@ class WaveformShapeTest : public QObject {
             QCOMPARE(bottom.x(), top.x());
             QCOMPARE(bottom.y() - rect.center().y(), rect.center().y() - top.y());
         }
+    }
+
+    // The column fill the strip paints with against the painter's antialiased polygon
+    // of the same path: device pixels, offsets, a stop on the right, silence.
+    void columnsMatchThePainter_data() {
+        QTest::addColumn<double>("ratio");
+        QTest::addColumn<double>("left");
+        QTest::addColumn<double>("top");
+        QTest::addColumn<double>("right");
+        QTest::addColumn<float>("level"); // 0: silence, else the envelope's base level
+        QTest::newRow("pixels on the grid") << 1.0 << 0.0 << 0.0 << 1e9 << 0.3f;
+        QTest::newRow("offset by fractions") << 1.0 << 37.3 << 0.25 << 1e9 << 0.3f;
+        QTest::newRow("two device pixels a unit") << 2.0 << 10.0 << 0.0 << 1e9 << 0.3f;
+        QTest::newRow("stops on the right") << 1.0 << 0.0 << 0.0 << 61.0 << 0.3f;
+        QTest::newRow("silence") << 1.0 << 0.0 << 0.0 << 1e9 << 0.0f;
+    }
+    void columnsMatchThePainter() {
+        QFETCH(double, ratio);
+        QFETCH(double, left);
+        QFETCH(double, top);
+        QFETCH(double, right);
+        QFETCH(float, level);
+        std::vector<float> peaks(400);
+        for (std::size_t i = 0; i < peaks.size(); ++i)
+            peaks[i] = level > 0 ? level + (1 - level) * std::abs(std::sin(static_cast<double>(i) / 5)) : 0;
+        const QPainterPath path = WaveformShape{peaks, 95, 30, true, 1}.path(QRectF(0, 0, 400, 30));
+        const QColor colour(90, 160, 255, 115);
+        QImage ours(static_cast<int>(200 * ratio), static_cast<int>(32 * ratio),
+                    QImage::Format_ARGB32_Premultiplied);
+        ours.fill(QColor(30, 30, 34)); // what was painted before shows through
+        QImage theirs = ours.copy();
+        WaveformShape::fillColumns(ours, left, top, ratio, tops(path), 15, colour, right);
+        {
+            QPainter painter(&theirs);
+            painter.setRenderHint(QPainter::Antialiasing);
+            painter.scale(ratio, ratio);
+            painter.translate(-left, -top);
+            painter.setClipRect(QRectF(left, top, std::max(0.0, right - left), 40));
+            painter.fillPath(path, colour);
+        }
+        int worst = 0;
+        int off = 0; // pixels more than 2 levels apart
+        for (int y = 0; y < ours.height(); ++y)
+            for (int x = 0; x < ours.width(); ++x) {
+                const QRgb a = ours.pixel(x, y), b = theirs.pixel(x, y);
+                const int d = std::max({std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)),
+                                        std::abs(qBlue(a) - qBlue(b))});
+                worst = std::max(worst, d);
+                off += d > 2 ? 1 : 0;
+                // Past the stop nothing is touched at all.
+                if (left + (x + 0.5) / ratio > right) QCOMPARE(a, QColor(30, 30, 34).rgb());
+            }
+        // Only edge pixels differ visibly, and none by much.
+        const int pixels = ours.width() * ours.height();
+        QVERIFY2(worst <= 48, qPrintable(QString::number(worst)));
+        QVERIFY2(off < pixels / 12, qPrintable(QString::number(off)));
     }
 
     void loopMarks_data() {
