@@ -70,8 +70,30 @@ void WaveformShape::fillColumns(QImage& image, double left, double top, double r
         !(ratio > 0) || !std::isfinite(ratio) || !std::isfinite(left) || !std::isfinite(top) ||
         !std::isfinite(midY))
         return;
-    const float alpha = colour.alphaF();
-    const float source[4] = {colour.redF() * alpha, colour.greenF() * alpha, colour.blueF() * alpha, alpha};
+    // Premultiplied source over in 8.8 fixed point; a fully covered pixel, the most
+    // common one, uses the colour's own blend.
+    struct Blend {
+        int source[4]; // premultiplied R, G, B, A
+        int keep;      // share of the destination kept, of 256
+    };
+    const auto blendFor = [&colour](double share) {
+        const double a = colour.alphaF() * share;
+        return Blend{{static_cast<int>(colour.redF() * a * 255 + 0.5),
+                      static_cast<int>(colour.greenF() * a * 255 + 0.5),
+                      static_cast<int>(colour.blueF() * a * 255 + 0.5), static_cast<int>(a * 255 + 0.5)},
+                     static_cast<int>((1 - a) * 256 + 0.5)};
+    };
+    const auto apply = [](QRgb* pixel, const Blend& b) {
+        const QRgb was = *pixel;
+        // Rounding both parts up could make 256, which would wrap.
+        const auto over = [&b](int channel, int value) {
+            return std::min(255, b.source[channel] + ((value * b.keep) >> 8));
+        };
+        *pixel = qRgba(over(0, qRed(was)), over(1, qGreen(was)), over(2, qBlue(was)), over(3, qAlpha(was)));
+    };
+    const Blend full = blendFor(1);
+    QRgb fullIn = 0, fullOut = 0;
+    apply(&fullOut, full);
     const double first = tops.front().x(), last = std::min(tops.back().x(), right);
     const int height = image.height();
     uchar* const bits = image.bits();
@@ -94,16 +116,17 @@ void WaveformShape::fillColumns(QImage& image, double left, double top, double r
         for (int r = firstRow; r < endRow; ++r) {
             const double cover = std::min(r + 1.0, to) - std::max(static_cast<double>(r), from);
             if (cover <= 0) continue;
-            const auto share = static_cast<float>(std::min(cover, 1.0));
-            uchar* pixel = bits + r * stride + c * 4;
-            // Premultiplied source over.
-            const QRgb was = *reinterpret_cast<const QRgb*>(pixel);
-            const float keep = 1 - source[3] * share;
-            const auto blend = [&](int channel, int value) {
-                return static_cast<int>(std::lround(255 * source[channel] * share + value * keep));
-            };
-            *reinterpret_cast<QRgb*>(pixel) = qRgba(blend(0, qRed(was)), blend(1, qGreen(was)),
-                                                    blend(2, qBlue(was)), blend(3, qAlpha(was)));
+            auto* pixel = reinterpret_cast<QRgb*>(bits + r * stride) + c;
+            if (cover < 1) {
+                apply(pixel, blendFor(cover));
+            } else if (*pixel == fullIn) {
+                // Inside a layer most pixels under it are alike: reuse the last result.
+                *pixel = fullOut;
+            } else {
+                fullIn = *pixel;
+                apply(pixel, full);
+                fullOut = *pixel;
+            }
         }
     }
 }

@@ -149,11 +149,16 @@ class WaveformShapeTest : public QObject {
         QTest::addColumn<double>("top");
         QTest::addColumn<double>("right");
         QTest::addColumn<float>("level"); // 0: silence, else the envelope's base level
-        QTest::newRow("pixels on the grid") << 1.0 << 0.0 << 0.0 << 1e9 << 0.3f;
-        QTest::newRow("offset by fractions") << 1.0 << 37.3 << 0.25 << 1e9 << 0.3f;
-        QTest::newRow("two device pixels a unit") << 2.0 << 10.0 << 0.0 << 1e9 << 0.3f;
-        QTest::newRow("stops on the right") << 1.0 << 0.0 << 0.0 << 61.0 << 0.3f;
-        QTest::newRow("silence") << 1.0 << 0.0 << 0.0 << 1e9 << 0.0f;
+        QTest::addColumn<QColor>("colour");
+        QTest::addColumn<QColor>("under");
+        const QColor tint(90, 160, 255, 115), dark(30, 30, 34);
+        QTest::newRow("pixels on the grid") << 1.0 << 0.0 << 0.0 << 1e9 << 0.3f << tint << dark;
+        QTest::newRow("offset by fractions") << 1.0 << 37.3 << 0.25 << 1e9 << 0.3f << tint << dark;
+        QTest::newRow("two device pixels a unit") << 2.0 << 10.0 << 0.0 << 1e9 << 0.3f << tint << dark;
+        QTest::newRow("stops on the right") << 1.0 << 0.0 << 0.0 << 61.0 << 0.3f << tint << dark;
+        QTest::newRow("silence") << 1.0 << 0.0 << 0.0 << 1e9 << 0.0f << tint << dark;
+        QTest::newRow("white over white")
+            << 1.0 << 0.0 << 0.0 << 1e9 << 0.3f << QColor(Qt::white) << QColor(Qt::white);
     }
     void columnsMatchThePainter() {
         QFETCH(double, ratio);
@@ -161,14 +166,15 @@ class WaveformShapeTest : public QObject {
         QFETCH(double, top);
         QFETCH(double, right);
         QFETCH(float, level);
+        QFETCH(QColor, colour);
+        QFETCH(QColor, under);
         std::vector<float> peaks(400);
         for (std::size_t i = 0; i < peaks.size(); ++i)
             peaks[i] = level > 0 ? level + (1 - level) * std::abs(std::sin(static_cast<double>(i) / 5)) : 0;
         const QPainterPath path = WaveformShape{peaks, 95, 30, true, 1}.path(QRectF(0, 0, 400, 30));
-        const QColor colour(90, 160, 255, 115);
         QImage ours(static_cast<int>(200 * ratio), static_cast<int>(32 * ratio),
                     QImage::Format_ARGB32_Premultiplied);
-        ours.fill(QColor(30, 30, 34)); // what was painted before shows through
+        ours.fill(under); // what was painted before shows through
         QImage theirs = ours.copy();
         WaveformShape::fillColumns(ours, left, top, ratio, tops(path), 15, colour, right);
         {
@@ -189,7 +195,7 @@ class WaveformShapeTest : public QObject {
                 worst = std::max(worst, d);
                 off += d > 2 ? 1 : 0;
                 // Past the stop nothing is touched at all.
-                if (left + (x + 0.5) / ratio > right) QCOMPARE(a, QColor(30, 30, 34).rgb());
+                if (left + (x + 0.5) / ratio > right) QCOMPARE(a, under.rgb());
             }
         // Only edge pixels differ visibly, and none by much.
         const int pixels = ours.width() * ours.height();
