@@ -410,12 +410,30 @@ void TimelineStrip::paintCard(QPainter& painter, int index) {
         QPainter card(&drawn.image);
         card.setRenderHint(QPainter::Antialiasing);
         drawCard(card, QRectF(QPointF(0, 0), box.size()), index, item, duration, selected, primary, current,
-                 hover, slot->image());
+                 hover, pictureFor(drawn, slot->image(), box.size(), ratio));
         drawn.look = look;
     }
     painter.drawImage(box.topLeft(), drawn.image);
     if (m_dropTarget == Target::card && m_dropCard == card.id)
         painter.fillRect(QRectF(box.left() - 6, box.top(), 3, box.height()), Theme::selection);
+}
+
+const QImage& TimelineStrip::pictureFor(DrawnCard& drawn, const QImage& thumbnail, const QSizeF& cardSize,
+                                        double ratio) {
+    // Scaled once to the pixels the card shows and drawn unscaled: a smooth scale under
+    // the card's rounded clip is most of a card's drawing, and a new selection or hover
+    // look would pay it again.
+    const QSize target = (QSizeF(cardSize.width(), cardSize.height() - captionHeight) * ratio).toSize();
+    if (thumbnail.isNull() || target.isEmpty()) return thumbnail;
+    if (drawn.pictureOf != thumbnail.cacheKey() || drawn.pictureTarget != target) {
+        const QSize size = thumbnail.size().scaled(target, Qt::KeepAspectRatioByExpanding);
+        drawn.picture = thumbnail.size() == size
+                            ? thumbnail
+                            : thumbnail.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        drawn.pictureOf = thumbnail.cacheKey();
+        drawn.pictureTarget = target;
+    }
+    return drawn.picture;
 }
 
 void TimelineStrip::drawCard(QPainter& painter, const QRectF& box, int index, const SlideItem& item,
@@ -564,15 +582,32 @@ void TimelineStrip::paintSoundtrack(QPainter& painter, const QRectF& exposed) {
                        std::min(box.right(), exposed.right() + 20) -
                            std::max(box.left(), exposed.left() - 20),
                        box.height());
-    Painting::fillAndStroke(painter, shown, 12, Theme::card, Theme::divider);
+    constexpr double radius = 12;
+    if (box.left() + radius < exposed.left() && exposed.right() < box.right() - radius) {
+        // Between its rounded ends the bar is a band with a line along each edge: the
+        // same pixels as its outline, without rasterising a path every frame.
+        const QRectF band(exposed.left(), box.top(), exposed.width(), box.height());
+        painter.fillRect(band, Theme::card);
+        painter.fillRect(QRectF(band.left(), box.top(), band.width(), 1), Theme::divider);
+        painter.fillRect(QRectF(band.left(), box.bottom() - 1, band.width(), 1), Theme::divider);
+    } else {
+        Painting::fillAndStroke(painter, shown, radius, Theme::card, Theme::divider);
+    }
     const QString text = pillText();
-    const double textW = Painting::textWidth(Theme::small(), text);
+    if (text != m_pillText || m_pillWidth < 0) {
+        m_pillText = text;
+        m_pillWidth = Painting::textWidth(Theme::small(), text);
+    }
+    const double textW = m_pillWidth;
     const QRectF pill(box.left() + 8, box.center().y() - 11, 8 + 14 + 5 + textW + 8, 22);
-    Painting::fillAndStroke(painter, pill, 6, Theme::control, Theme::divider);
-    Symbols::draw(painter, QRectF(pill.left() + 8, pill.top() + 4, 14, 14), "music.note", 11, Theme::accent);
-    painter.setFont(Theme::small());
-    painter.setPen(Theme::text);
-    painter.drawText(QRectF(pill.left() + 27, pill.top(), textW, 22), Qt::AlignVCenter, text);
+    if (pill.intersects(exposed)) {
+        Painting::fillAndStroke(painter, pill, 6, Theme::control, Theme::divider);
+        Symbols::draw(painter, QRectF(pill.left() + 8, pill.top() + 4, 14, 14), "music.note", 11,
+                      Theme::accent);
+        painter.setFont(Theme::small());
+        painter.setPen(Theme::text);
+        painter.drawText(QRectF(pill.left() + 27, pill.top(), textW, 22), Qt::AlignVCenter, text);
+    }
 
     const QRectF lane(pill.right() + 8, box.top() + 4, std::max(0.0, box.right() - 8 - pill.right() - 8),
                       box.height() - 8);

@@ -134,6 +134,9 @@ class TimelineStrip final : public QAbstractScrollArea, public PaintedItems {
     static void drawCard(QPainter& painter, const QRectF& box, int index, const SlideItem& item,
                          double duration, bool selected, bool primary, bool current, bool hover,
                          const QImage& thumbnail);
+    struct DrawnCard;
+    static const QImage& pictureFor(DrawnCard& drawn, const QImage& thumbnail, const QSizeF& cardSize,
+                                    double ratio);
     void paintTile(QPainter& painter, int index);
     void paintEndZone(QPainter& painter);
     void paintSoundtrack(QPainter& painter, const QRectF& exposed);
@@ -198,6 +201,10 @@ class TimelineStrip final : public QAbstractScrollArea, public PaintedItems {
     struct DrawnCard {
         CardLook look;
         QImage image;
+        // The thumbnail scaled to the card's picture, and what it was scaled from.
+        QImage picture;
+        qint64 pictureOf = 0;
+        QSize pictureTarget;
     };
     std::map<slideengine::Uuid, DrawnCard> m_cardImages;
     struct WaveKey {
@@ -209,6 +216,8 @@ class TimelineStrip final : public QAbstractScrollArea, public PaintedItems {
     };
     std::map<double, std::pair<WaveKey, std::vector<QPointF>>> m_waves; // by scale
     QImage m_lane; // the envelope in view, filled afresh each paint
+    QString m_pillText;
+    double m_pillWidth = -1; // of m_pillText
 };
 
 } // namespace velmora

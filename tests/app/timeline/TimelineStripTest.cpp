@@ -809,6 +809,48 @@ class TimelineStripTest : public QObject {
         QCOMPARE(tinted(900, std::min(bar.right() - 20, 1400)) > 1000, loop);
     }
 
+    // Away from its rounded ends the bar is painted as a plain band; its edges must
+    // look as they do next to the ends, on whole and on fractional pixel rows.
+    void barEdgesAlongItsLength_data() {
+        QTest::addColumn<double>("width");
+        QTest::newRow("whole rows") << 144.0;
+        QTest::newRow("fractional rows") << 100.0;
+    }
+    void barEdgesAlongItsLength() {
+        QFETCH(double, width);
+        Strip s;
+        s.model().setTimelineCardWidth(width);
+        s.addLetters(QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZ"));
+        s.setMusic(30, true);
+        s.paintNow();
+        // The bar's top and bottom rows (its edges, clear of the pill and the lane)
+        // in one column of the viewport.
+        const auto edges = [&](int x) {
+            const QImage shot = s.panel->grab().toImage();
+            const QPoint origin = s.viewport()->mapTo(s.panel.get(), QPoint(0, 0));
+            const QRect bar = s.strip().toViewport(s.strip().soundtrackRect()).translated(origin);
+            QList<QRgb> column;
+            for (int y = bar.top() - 1; y <= bar.top() + 2; ++y)
+                column << shot.pixel(origin.x() + x, y);
+            for (int y = bar.bottom() - 2; y <= bar.bottom() + 1; ++y)
+                column << shot.pixel(origin.x() + x, y);
+            return column;
+        };
+        const QList<QRgb> nearTheStart = edges(40);
+        QScrollBar* scroll = s.strip().horizontalScrollBar();
+        QVERIFY(scroll->maximum() > 2000);
+        scroll->setValue(scroll->maximum() / 2);
+        s.paintNow();
+        const QList<QRgb> inTheMiddle = edges(40);
+        // Within a level of rounding: the band's rows are filled, the ends' traced.
+        for (qsizetype i = 0; i < nearTheStart.size(); ++i) {
+            const QRgb a = nearTheStart[i], b = inTheMiddle[i];
+            QVERIFY2(std::abs(qRed(a) - qRed(b)) <= 2 && std::abs(qGreen(a) - qGreen(b)) <= 2 &&
+                         std::abs(qBlue(a) - qBlue(b)) <= 2,
+                     qPrintable(QStringLiteral("row %1: %2 against %3").arg(i).arg(a, 8, 16).arg(b, 8, 16)));
+        }
+    }
+
     // The file's own name, not its address: Vietnamese letters and spaces as written.
     void pillNamesTheFileAsWritten() {
         Strip s;
