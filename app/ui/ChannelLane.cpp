@@ -56,6 +56,19 @@ void ChannelLane::buildPaths() const {
     ++g_pathBuilds;
 
     const qreal ratio = devicePixelRatioF();
+    // Both envelopes blended column by column into one image: filling the two
+    // antialiased shapes with the painter took about 10 ms a lane.
+    const std::vector<QPointF> fullTops = WaveformShape::tops(m_full);
+    const std::vector<QPointF> innerTops = WaveformShape::tops(m_inner);
+    const auto waves = [&](const QColor& full, const QColor& inner) {
+        QImage image((QSizeF(size()) * ratio).toSize(), QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::transparent);
+        const double midY = height() / 2.0;
+        WaveformShape::fillColumns(image, 0, 0, ratio, fullTops, midY, full, width());
+        WaveformShape::fillColumns(image, 0, 0, ratio, innerTops, midY, inner, width());
+        image.setDevicePixelRatio(ratio);
+        return image;
+    };
     QPainterPath clip;
     clip.addRoundedRect(QRectF(rect()), 12, 12);
     m_still = QPixmap(size() * ratio);
@@ -76,9 +89,8 @@ void ChannelLane::buildPaths() const {
             const double y = height() * k / 4.0;
             painter.drawLine(QPointF(0, y), QPointF(width(), y));
         }
-        painter.setPen(Qt::NoPen);
-        painter.fillPath(m_full, withAlpha(Theme::accent, 0.25));
-        painter.fillPath(m_inner, withAlpha(Theme::accent, 0.40));
+        painter.drawImage(QPointF(0, 0),
+                          waves(withAlpha(Theme::accent, 0.25), withAlpha(Theme::accent, 0.40)));
         painter.setClipping(false);
         painter.setPen(QPen(Theme::divider, 1));
         painter.setBrush(Qt::NoBrush);
@@ -91,8 +103,7 @@ void ChannelLane::buildPaths() const {
         QPainter painter(&m_played);
         painter.setRenderHint(QPainter::Antialiasing);
         painter.setClipPath(clip);
-        painter.fillPath(m_full, withAlpha(Theme::accent, 0.4));
-        painter.fillPath(m_inner, Theme::accent);
+        painter.drawImage(QPointF(0, 0), waves(withAlpha(Theme::accent, 0.4), Theme::accent));
     }
 }
 

@@ -550,13 +550,7 @@ const std::vector<QPointF>& TimelineStrip::waveTops(const QRectF& rect, double s
     // New peaks clear the cache (waveformChanged); the key holds the rest.
     if (!(cachedKey == key) || tops.empty()) {
         WaveformShape shape{m_model.waveform(), key.total, key.music, key.loop, scale};
-        const QPainterPath path = shape.path(QRectF(QPointF(0, 0), rect.size()));
-        // The shape runs along its top points, back along their mirror and closes.
-        const int count = (path.elementCount() - 1) / 2;
-        tops.clear();
-        tops.reserve(static_cast<std::size_t>(std::max(count, 0)));
-        for (int i = 0; i < count; ++i)
-            tops.emplace_back(path.elementAt(i).x, path.elementAt(i).y);
+        tops = WaveformShape::tops(shape.path(QRectF(QPointF(0, 0), rect.size())));
         cachedKey = key;
     }
     return tops;

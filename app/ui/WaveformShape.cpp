@@ -63,6 +63,16 @@ std::vector<double> WaveformShape::loopMarks(double width, double totalDuration,
     return marks;
 }
 
+std::vector<QPointF> WaveformShape::tops(const QPainterPath& path) {
+    // The shape runs along its top points, back along their mirror and closes.
+    const int count = (path.elementCount() - 1) / 2;
+    std::vector<QPointF> points;
+    points.reserve(static_cast<std::size_t>(std::max(count, 0)));
+    for (int i = 0; i < count; ++i)
+        points.emplace_back(path.elementAt(i).x, path.elementAt(i).y);
+    return points;
+}
+
 void WaveformShape::fillColumns(QImage& image, double left, double top, double ratio,
                                 const std::vector<QPointF>& tops, double midY, const QColor& colour,
                                 double right) {

@@ -25,6 +25,8 @@ struct WaveformShape {
 
     // Empty for no peaks, a non-positive or non-finite duration, or a rectangle too narrow or endless.
     QPainterPath path(const QRectF& rect) const;
+    // The top points of path(rect), left to right: what fillColumns draws through.
+    static std::vector<QPointF> tops(const QPainterPath& path);
 
     // The share of the lane one pass of the music covers, 1 when unknown.
     static double share(double totalDuration, double musicDuration);
