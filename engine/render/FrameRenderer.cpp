@@ -5,6 +5,7 @@
 #include "engine/render/OverlayStage.h"
 #include "engine/render/PreparedSlide.h"
 #include "engine/render/WholeVideoFade.h"
+#include "engine/render/core/OpaqueScan.h"
 #include "engine/render/core/PngWriter.h"
 #include "engine/render/core/ThreadPool.h"
 #include "engine/render/transitions/TransitionRenderer.h"
@@ -35,6 +36,7 @@ constexpr int kBandRows = 16;
 struct BandScratch {
     ImageF rows;
     ImageF scratch;
+    ScanRows scanRows;
     ThreadPool serial{1};
 };
 
@@ -109,7 +111,7 @@ const ImageF& FrameRenderer::image(double t) {
     return m_frame;
 }
 
-bool FrameRenderer::drawInBands(double t, const std::function<void(const FrameRows&, ThreadPool&)>& convert) {
+bool FrameRenderer::drawInBands(double t, bool direct, const BandConvert& convert) {
     const std::optional<Timeline::FrameState> state = m_timeline.state(t);
     if (!state) {
         throw SlideEngineError::noImages();
@@ -130,26 +132,54 @@ bool FrameRenderer::drawInBands(double t, const std::function<void(const FrameRo
                                                settings.fadeOutToBlack, settings.fps);
     const int width = static_cast<int>(settings.width);
     const int height = static_cast<int>(settings.height);
+    const FramingPlan plan = m_compositor.plan(*slide, motion, shown->local);
+    // The part of the frame that shows the opaque photo alone is sampled
+    // straight into the conversion, without the float rows.
+    std::optional<OpaqueScan> scan;
+    if (direct) {
+        const PixelRect inside = m_compositor.interior(*slide, plan);
+        if (!inside.empty()) {
+            scan.emplace(slide->main, SlideCompositor::photoTransform(plan), width, height, inside);
+            if (scan->region().empty()) scan.reset();
+        }
+    }
+    const PixelRect overlaid = m_overlays->rowsTouched(t);
     m_context->parallelFor((height + kBandRows - 1) / kBandRows, [&](int b0, int b1) {
         BandScratch& band = bandScratch();
         for (int b = b0; b < b1; ++b) {
             const int first = b * kBandRows;
-            band.rows.resize(width, std::min(kBandRows, height - first));
+            const int count = std::min(kBandRows, height - first);
+            band.rows.resize(width, count);
             const FrameRows rows{band.rows, first, height};
-            m_compositor.image(*slide, motion, shown->local, rows, band.serial, band.scratch);
+            LinearPatch patch;
+            // Overlays are drawn over the float rows, so their bands keep them whole.
+            const bool underOverlay =
+                !overlaid.empty() && overlaid.top < first + count && overlaid.bottom > first;
+            if (scan && !underOverlay) {
+                patch.rect = scan->region();
+                patch.rect.top = std::max(patch.rect.top, first);
+                patch.rect.bottom = std::min(patch.rect.bottom, first + count);
+            }
+            if (!patch.rect.empty()) {
+                band.scanRows.reset();
+                patch.factor = static_cast<float>(factor);
+                patch.sample = [&](int row, std::uint16_t* out) { scan->row(row, out, band.scanRows); };
+            }
+            m_compositor.image(*slide, plan, rows, band.serial, band.scratch, patch.rect);
             m_overlays->applyRows(rows, t, band.serial);
             if (factor < 1.0) {
                 TransitionRenderer::brightness(band.rows, factor, band.rows, band.serial);
             }
-            convert(rows, band.serial);
+            convert(rows, band.serial, patch);
         }
     });
     return true;
 }
 
 void FrameRenderer::drawYCbCr(double t, const YCbCrPlanes& dst) {
-    if (drawInBands(t,
-                    [&](const FrameRows& rows, ThreadPool& pool) { toYCbCr420Bt709Fast(rows, dst, pool); })) {
+    if (drawInBands(t, true, [&](const FrameRows& rows, ThreadPool& pool, const LinearPatch& patch) {
+            toYCbCr420Bt709Fast(rows, dst, pool, patch);
+        })) {
         return;
     }
     image(t); // into m_frame
@@ -162,7 +192,9 @@ void FrameRenderer::drawOutputRgb8(double t, Image8& dst) {
     if (dst.width != width || dst.height != height) {
         dst = Image8(width, height);
     }
-    if (drawInBands(t, [&](const FrameRows& rows, ThreadPool& pool) { toOutputRgb8(rows, dst, pool); })) {
+    if (drawInBands(t, false, [&](const FrameRows& rows, ThreadPool& pool, const LinearPatch&) {
+            toOutputRgb8(rows, dst, pool);
+        })) {
         return;
     }
     toOutputRgb8(image(t), dst, *m_context);

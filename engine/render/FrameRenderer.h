@@ -78,9 +78,12 @@ class FrameRenderer {
 
   private:
     void drawSlide(std::int64_t index, double progress, ImageF& out);
-    // Draws the frame at t band by band, handing each to convert(rows, pool);
-    // false when the frame at t is not a slide on its own (nothing is drawn).
-    bool drawInBands(double t, const std::function<void(const FrameRows&, ThreadPool&)>& convert);
+    // Draws the frame at t band by band, handing each to convert(rows, pool,
+    // patch); false when the frame at t is not a slide on its own (nothing is
+    // drawn). direct: the part showing the opaque photo alone is left out of
+    // the rows and handed over as a patch that samples the photo itself.
+    using BandConvert = std::function<void(const FrameRows&, ThreadPool&, const LinearPatch&)>;
+    bool drawInBands(double t, bool direct, const BandConvert& convert);
 
     std::shared_ptr<ThreadPool> m_context; // first: outlives everything that uses it
     Project m_project;

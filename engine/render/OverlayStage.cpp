@@ -8,7 +8,7 @@ namespace slideengine {
 namespace {
 
 class TextAndLogoStage final : public OverlayStage {
-public:
+  public:
     TextAndLogoStage(const Project& project, const Timeline& timeline, ThreadPool& pool)
         : m_renderer(project, timeline), m_pool(pool) {}
 
@@ -17,15 +17,17 @@ public:
     void applyRows(const FrameRows& frame, double t, ThreadPool& pool) override {
         m_renderer.apply(frame, t, pool);
     }
+    PixelRect rowsTouched(double t) override { return m_renderer.rowsTouched(t); }
 
-private:
+  private:
     OverlayRenderer m_renderer;
     ThreadPool& m_pool;
 };
 
 } // namespace
 
-std::unique_ptr<OverlayStage> makeOverlayStage(const Project& project, const Timeline& timeline, ThreadPool& pool) {
+std::unique_ptr<OverlayStage> makeOverlayStage(const Project& project, const Timeline& timeline,
+                                               ThreadPool& pool) {
     return std::make_unique<TextAndLogoStage>(project, timeline, pool);
 }
 

@@ -24,6 +24,8 @@ class OverlayStage {
     // once, with a pool of its own).
     virtual bool prepareRows(double t) = 0;
     virtual void applyRows(const FrameRows& frame, double t, ThreadPool& pool) = 0;
+    // The rows the overlays at t may touch (after prepareRows(t)); empty when none.
+    virtual PixelRect rowsTouched(double t) = 0;
 };
 
 // The overlay stage of a frame renderer for this project. project, timeline

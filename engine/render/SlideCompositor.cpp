@@ -55,12 +55,48 @@ void SlideCompositor::image(const PreparedSlide& slide, const MotionKind& motion
     image(slide, motion, progress, FrameRows{out, 0, m_height}, pool, scratch);
 }
 
-void SlideCompositor::image(const PreparedSlide& slide, const MotionKind& motion, double progress, FrameRows out,
-                            ThreadPool& pool, ImageF& scratch) const {
-    const FramingPlan p = plan(slide, motion, progress);
+void SlideCompositor::image(const PreparedSlide& slide, const MotionKind& motion, double progress,
+                            FrameRows out, ThreadPool& pool, ImageF& scratch) const {
+    image(slide, plan(slide, motion, progress), out, pool, scratch, PixelRect{});
+}
+
+AffineTransform SlideCompositor::photoTransform(const FramingPlan& plan) {
+    return toTransform(plan.main);
+}
+
+PixelRect SlideCompositor::coveredPixels(const FramingPlan& p) const {
+    // Whole pixels the opaque photo covers fully, kept two pixels clear of its
+    // antialiased edge; bottom-left geometry.
+    const int left = static_cast<int>(std::ceil(p.main.tx)) + 2;
+    const int right = static_cast<int>(std::floor(p.main.tx + p.mainWidth)) - 2;
+    const int bottom = static_cast<int>(std::ceil(p.main.ty)) + 2;
+    const int top = static_cast<int>(std::floor(p.main.ty + p.mainHeight)) - 2;
+    if (left >= right || bottom >= top || left < 0 || right > m_width || bottom < 0 || top > m_height) {
+        return {};
+    }
+    return {left, right, m_height - top, m_height - bottom};
+}
+
+PixelRect SlideCompositor::interior(const PreparedSlide& slide, const FramingPlan& p) const {
+    if (!slide.opaque) return {};
+    if (p.shadow) {
+        // Only where the backdrop is drawn around the photo.
+        return slide.background ? coveredPixels(p) : PixelRect{};
+    }
+    // Filled: the photo's pixels within the frame, which it may overhang.
+    const int left = std::max(0, static_cast<int>(std::ceil(p.main.tx)) + 2);
+    const int right = std::min(m_width, static_cast<int>(std::floor(p.main.tx + p.mainWidth)) - 2);
+    const int bottom = std::max(0, static_cast<int>(std::ceil(p.main.ty)) + 2);
+    const int top = std::min(m_height, static_cast<int>(std::floor(p.main.ty + p.mainHeight)) - 2);
+    if (left >= right || bottom >= top) return {};
+    return {left, right, m_height - top, m_height - bottom};
+}
+
+void SlideCompositor::image(const PreparedSlide& slide, const FramingPlan& p, FrameRows out, ThreadPool& pool,
+                            ImageF& scratch, const PixelRect& skip) const {
     if (!p.shadow) {
         drawTransformed(slide.main, toTransform(p.main), out, pool,
-                        {EdgeMode::transparent, BlendMode::replace, 1.0f});
+                        {EdgeMode::transparent, BlendMode::replace, 1.0f, skip});
         // An opaque photo covering the frame leaves nothing for the black to show through.
         const bool covers = p.main.tx <= 0 && p.main.ty <= 0 && p.main.tx + p.mainWidth >= m_width &&
                             p.main.ty + p.mainHeight >= m_height;
@@ -80,23 +116,17 @@ void SlideCompositor::image(const PreparedSlide& slide, const MotionKind& motion
         }
         drawBlurredRectangle(out, *p.shadow, PixelF{0, 0, 0, float(kFitShadowAlpha)}, p.shadowSigma, pool);
     }
-    drawTransformed(slide.main, toTransform(p.main), out, pool, {EdgeMode::transparent, BlendMode::over, 1.0f});
+    drawTransformed(slide.main, toTransform(p.main), out, pool,
+                    {EdgeMode::transparent, BlendMode::over, 1.0f, skip});
 }
 
 bool SlideCompositor::drawAroundPhoto(const PreparedSlide& slide, const FramingPlan& p, const FrameRows& out,
                                       ThreadPool& pool, ImageF& scratch) const {
-    // Whole pixels the opaque photo covers fully, kept two pixels clear of its
-    // antialiased edge; bottom-left geometry.
-    const int left = static_cast<int>(std::ceil(p.main.tx)) + 2;
-    const int right = static_cast<int>(std::floor(p.main.tx + p.mainWidth)) - 2;
-    const int bottom = static_cast<int>(std::ceil(p.main.ty)) + 2;
-    const int top = static_cast<int>(std::floor(p.main.ty + p.mainHeight)) - 2;
-    if (left >= right || bottom >= top || left < 0 || right > m_width || bottom < 0 || top > m_height) {
-        return false;
-    }
-    // Top-down rows of the hidden part.
-    const int hiddenFirstRow = m_height - top;
-    const int hiddenEndRow = m_height - bottom;
+    const PixelRect hidden = coveredPixels(p);
+    if (hidden.empty()) return false;
+    const int left = hidden.left, right = hidden.right;
+    const int hiddenFirstRow = hidden.top;
+    const int hiddenEndRow = hidden.bottom;
     struct Band {
         int x, row, width, height;
     };
@@ -131,7 +161,8 @@ bool SlideCompositor::drawAroundPhoto(const PreparedSlide& slide, const FramingP
             end - begin,
             [&](int r0, int r1) {
                 for (int r = r0; r < r1; ++r) {
-                    std::copy_n(scratch.row(r), 4 * band.width, out.rows.row(begin - heldBegin + r) + 4 * band.x);
+                    std::copy_n(scratch.row(r), 4 * band.width,
+                                out.rows.row(begin - heldBegin + r) + 4 * band.x);
                 }
             },
             16);

@@ -41,14 +41,29 @@ class SlideCompositor {
     void image(const PreparedSlide& slide, const MotionKind& motion, double progress, FrameRows out,
                ThreadPool& pool, ImageF& scratch) const;
 
+    // The same, leaving skip (a part of interior(), frame rows) as it is.
+    void image(const PreparedSlide& slide, const FramingPlan& plan, FrameRows out, ThreadPool& pool,
+               ImageF& scratch, const PixelRect& skip) const;
+
     // Where everything goes, without drawing.
     FramingPlan plan(const PreparedSlide& slide, const MotionKind& motion, double progress) const;
+
+    // The frame pixels (top-down rows) that show nothing but the opaque photo,
+    // whole, kept two pixels clear of its antialiased edge; empty when the
+    // photo has transparency or the layout draws it otherwise.
+    PixelRect interior(const PreparedSlide& slide, const FramingPlan& plan) const;
+
+    // The photo's transform onto the frame in a plan.
+    static AffineTransform photoTransform(const FramingPlan& plan);
 
   private:
     // Fit layout, opaque photo: draws backdrop and shadow only where the photo
     // leaves them visible. False when the photo hides too little for that.
     bool drawAroundPhoto(const PreparedSlide& slide, const FramingPlan& plan, const FrameRows& out,
                          ThreadPool& pool, ImageF& scratch) const;
+    // The photo's fully covered whole pixels, frame rows; empty when they do
+    // not lie inside the frame.
+    PixelRect coveredPixels(const FramingPlan& plan) const;
 
     int m_width;
     int m_height;

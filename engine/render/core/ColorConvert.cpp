@@ -4,8 +4,8 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <immintrin.h>
 #include <cstring>
+#include <immintrin.h>
 #include <vector>
 
 #include "engine/render/core/ThreadPool.h"
@@ -227,7 +227,8 @@ void encodeRow(const float* s, int w, const float* table, std::uint8_t* yd, floa
         _MM_TRANSPOSE4_PS(p0, p1, p2, p3); // p0 = reds, p1 = greens, p2 = blues
         // max first: it turns NaN into 0.
         auto index = [&](__m128 v) {
-            return _mm_cvttps_epi32(_mm_add_ps(_mm_mul_ps(_mm_min_ps(_mm_max_ps(v, zero), one), scale), half));
+            return _mm_cvttps_epi32(
+                _mm_add_ps(_mm_mul_ps(_mm_min_ps(_mm_max_ps(v, zero), one), scale), half));
         };
         alignas(16) int ir[4], ig[4], ib[4];
         _mm_store_si128(reinterpret_cast<__m128i*>(ir), index(p0));
@@ -240,7 +241,8 @@ void encodeRow(const float* s, int w, const float* table, std::uint8_t* yd, floa
         _mm_storeu_ps(cb + x, _mm_mul_ps(_mm_sub_ps(b, y), kcb));
         _mm_storeu_ps(cr + x, _mm_mul_ps(_mm_sub_ps(r, y), kcr));
         if (yd) {
-            const __m128 code = _mm_add_ps(_mm_min_ps(_mm_max_ps(_mm_add_ps(ylo, _mm_mul_ps(yk, y)), ylo), yhi), half);
+            const __m128 code =
+                _mm_add_ps(_mm_min_ps(_mm_max_ps(_mm_add_ps(ylo, _mm_mul_ps(yk, y)), ylo), yhi), half);
             const __m128i i32 = _mm_cvttps_epi32(code);
             const __m128i i16 = _mm_packs_epi32(i32, i32);
             const int bytes = _mm_cvtsi128_si32(_mm_packus_epi16(i16, i16));
@@ -259,26 +261,110 @@ void encodeRow(const float* s, int w, const float* table, std::uint8_t* yd, floa
     }
 }
 
-} // namespace
+// OutputTransfer at each 15-bit linear value.
+class Linear15Transfer {
+  public:
+    Linear15Transfer() : m_encoded(kLinear15One + 1) {
+        const OutputTransfer& t = OutputTransfer::instance();
+        for (int i = 0; i <= kLinear15One; ++i)
+            m_encoded[i] = t(static_cast<float>(i) / kLinear15One);
+    }
+    static const Linear15Transfer& instance() {
+        static const Linear15Transfer table;
+        return table;
+    }
+    const float* data() const { return m_encoded.data(); }
 
-void toYCbCr420Bt709Fast(const FrameRows& src, const YCbCrPlanes& dst, ThreadPool& pool) {
+  private:
+    std::vector<float> m_encoded;
+};
+
+// encodeRow for n pixels of 15-bit linear RGBA, their colour times factor (Q15).
+void encodeRow15(const std::uint16_t* s, int n, std::int16_t factor, const float* table, std::uint8_t* yd,
+                 float* cb, float* cr) {
+    constexpr float kr = 0.2126f, kb = 0.0722f, kg = 1.0f - kr - kb;
+    const __m128 vkr = _mm_set1_ps(kr), vkg = _mm_set1_ps(kg), vkb = _mm_set1_ps(kb);
+    const __m128 kcb = _mm_set1_ps(1.0f / 1.8556f), kcr = _mm_set1_ps(1.0f / 1.5748f);
+    const __m128 ylo = _mm_set1_ps(16.0f), yhi = _mm_set1_ps(235.0f), yk = _mm_set1_ps(219.0f);
+    const __m128 half = _mm_set1_ps(0.5f);
+    const __m128i zero = _mm_setzero_si128(), one = _mm_set1_epi16(kLinear15One);
+    const __m128i f = _mm_set1_epi16(factor);
+    const bool fade = factor != kLinear15One;
+    int x = 0;
+    for (; x + 4 <= n; x += 4) {
+        __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + 4 * x));
+        __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + 4 * x + 8));
+        a = _mm_min_epi16(_mm_max_epi16(a, zero), one);
+        b = _mm_min_epi16(_mm_max_epi16(b, zero), one);
+        if (fade) {
+            a = _mm_mulhrs_epi16(a, f);
+            b = _mm_mulhrs_epi16(b, f);
+        }
+        const __m128 r = _mm_set_ps(table[_mm_extract_epi16(b, 4)], table[_mm_extract_epi16(b, 0)],
+                                    table[_mm_extract_epi16(a, 4)], table[_mm_extract_epi16(a, 0)]);
+        const __m128 g = _mm_set_ps(table[_mm_extract_epi16(b, 5)], table[_mm_extract_epi16(b, 1)],
+                                    table[_mm_extract_epi16(a, 5)], table[_mm_extract_epi16(a, 1)]);
+        const __m128 bl = _mm_set_ps(table[_mm_extract_epi16(b, 6)], table[_mm_extract_epi16(b, 2)],
+                                     table[_mm_extract_epi16(a, 6)], table[_mm_extract_epi16(a, 2)]);
+        const __m128 y = _mm_add_ps(_mm_add_ps(_mm_mul_ps(vkr, r), _mm_mul_ps(vkg, g)), _mm_mul_ps(vkb, bl));
+        _mm_storeu_ps(cb + x, _mm_mul_ps(_mm_sub_ps(bl, y), kcb));
+        _mm_storeu_ps(cr + x, _mm_mul_ps(_mm_sub_ps(r, y), kcr));
+        const __m128 code =
+            _mm_add_ps(_mm_min_ps(_mm_max_ps(_mm_add_ps(ylo, _mm_mul_ps(yk, y)), ylo), yhi), half);
+        const __m128i i32 = _mm_cvttps_epi32(code);
+        const __m128i i16 = _mm_packs_epi32(i32, i32);
+        const int bytes = _mm_cvtsi128_si32(_mm_packus_epi16(i16, i16));
+        if (yd) std::memcpy(yd + x, &bytes, 4);
+    }
+    for (; x < n; ++x) {
+        auto encoded = [&](std::uint16_t v) {
+            int i = std::min<int>(v, kLinear15One);
+            if (fade) i = (i * factor + (1 << 14)) >> 15;
+            return table[i];
+        };
+        const YCbCr e = bt709FromEncoded(encoded(s[4 * x]), encoded(s[4 * x + 1]), encoded(s[4 * x + 2]));
+        if (yd) yd[x] = limitedLuma(e.y);
+        cb[x] = e.cb;
+        cr[x] = e.cr;
+    }
+}
+
+void convertRows(const FrameRows& src, const YCbCrPlanes& dst, ThreadPool& pool, const LinearPatch* patch) {
     const float* table = FineTransfer::instance().data();
+    const float* table15 = Linear15Transfer::instance().data();
     const ImageF& rows = src.rows;
     const int w = rows.width;
     const int h = src.frameHeight;
     const int cw = (w + 1) / 2;
     const int firstChroma = src.firstRow / 2;
     const int endChroma = (std::min(src.firstRow + rows.height, h) + 1) / 2;
+    const std::int16_t factor =
+        patch ? static_cast<std::int16_t>(std::lround(std::clamp(patch->factor, 0.0f, 1.0f) * kLinear15One))
+              : std::int16_t{kLinear15One};
     pool.parallelFor(endChroma - firstChroma, [&](int j0, int j1) {
         // Colour differences of the two rows of a chroma row, per pixel.
         std::vector<float> buffer(4 * static_cast<std::size_t>(w));
         float* cb[2] = {buffer.data(), buffer.data() + w};
         float* cr[2] = {buffer.data() + 2 * w, buffer.data() + 3 * w};
+        std::vector<std::uint16_t> linear;
+        if (patch) linear.resize(4 * static_cast<std::size_t>(patch->rect.right - patch->rect.left));
         for (int j = firstChroma + j0; j < firstChroma + j1; ++j) {
             for (int k = 0; k < 2; ++k) {
                 const int y = std::min(2 * j + k, h - 1);
-                std::uint8_t* yd = 2 * j + k < h ? dst.y + static_cast<std::ptrdiff_t>(y) * dst.yStride : nullptr;
-                encodeRow(rows.row(y - src.firstRow), w, table, yd, cb[k], cr[k]);
+                std::uint8_t* yd =
+                    2 * j + k < h ? dst.y + static_cast<std::ptrdiff_t>(y) * dst.yStride : nullptr;
+                const float* s = rows.row(y - src.firstRow);
+                if (patch && y >= patch->rect.top && y < patch->rect.bottom) {
+                    const PixelRect& p = patch->rect;
+                    encodeRow(s, p.left, table, yd, cb[k], cr[k]);
+                    encodeRow(s + 4 * p.right, w - p.right, table, yd ? yd + p.right : nullptr,
+                              cb[k] + p.right, cr[k] + p.right);
+                    patch->sample(y, linear.data());
+                    encodeRow15(linear.data(), p.right - p.left, factor, table15, yd ? yd + p.left : nullptr,
+                                cb[k] + p.left, cr[k] + p.left);
+                } else {
+                    encodeRow(s, w, table, yd, cb[k], cr[k]);
+                }
             }
             std::uint8_t* cbd = dst.cb + static_cast<std::ptrdiff_t>(j) * dst.cbStride;
             std::uint8_t* crd = dst.cr + static_cast<std::ptrdiff_t>(j) * dst.crStride;
@@ -295,6 +381,17 @@ void toYCbCr420Bt709Fast(const FrameRows& src, const YCbCrPlanes& dst, ThreadPoo
             }
         }
     });
+}
+
+} // namespace
+
+void toYCbCr420Bt709Fast(const FrameRows& src, const YCbCrPlanes& dst, ThreadPool& pool) {
+    convertRows(src, dst, pool, nullptr);
+}
+
+void toYCbCr420Bt709Fast(const FrameRows& src, const YCbCrPlanes& dst, ThreadPool& pool,
+                         const LinearPatch& patch) {
+    convertRows(src, dst, pool, patch.rect.empty() ? nullptr : &patch);
 }
 
 } // namespace slideengine

@@ -56,7 +56,19 @@ struct FrameRows {
     static FrameRows whole(ImageF& frame) { return {frame, 0, frame.height}; }
 };
 
+// Columns [left, right) of rows [top, bottom) of a frame (top-down rows).
+struct PixelRect {
+    int left = 0;
+    int right = 0;
+    int top = 0;
+    int bottom = 0;
+
+    bool empty() const { return left >= right || top >= bottom; }
+};
+
 // Converts a y measured from the bottom edge (engine geometry) to a row index.
-inline int rowFromBottom(int height, int yFromBottom) { return height - 1 - yFromBottom; }
+inline int rowFromBottom(int height, int yFromBottom) {
+    return height - 1 - yFromBottom;
+}
 
 } // namespace slideengine

@@ -195,81 +195,94 @@ void warpRows(const Texels& tex, int sw, int sh, const RowMap& m, const FrameRow
             }
             _mm_storeu_ps(d, s);
         };
-        int fastBegin = xEnd, fastEnd = xEnd;
-        if constexpr (std::is_same_v<Texels, FloatTexels>) {
-            // A pure translation with the row inside the source: every pixel mixes the
-            // same four neighbours with the same weights, a contiguous loop.
-            if (translation) {
-                const double fy0 = std::floor(syR);
+        // Beside a skipped part only a few pixels are left: sampled one by one,
+        // without decoding whole source rows for them.
+        const PixelRect& skip = o.skip;
+        const bool skipped = !skip.empty() && r >= skip.top && r < skip.bottom;
+        auto drawSpan = [&](int xBegin, int xEnd) {
+            if (xEnd <= xBegin) return;
+            int fastBegin = xEnd, fastEnd = xEnd;
+            if constexpr (std::is_same_v<Texels, FloatTexels>) {
+                // A pure translation with the row inside the source: every pixel mixes the
+                // same four neighbours with the same weights, a contiguous loop.
+                if (translation) {
+                    const double fy0 = std::floor(syR);
+                    const int y0 = static_cast<int>(fy0);
+                    if (y0 >= 0 && y0 + 1 < sh) {
+                        const double fx0 = std::floor(sxR);
+                        const int ix = static_cast<int>(fx0);
+                        fastBegin = std::clamp(-ix, xBegin, xEnd);
+                        fastEnd = std::clamp(sw - 1 - ix, fastBegin, xEnd);
+                        const float fx = static_cast<float>(sxR - fx0), fy = static_cast<float>(syR - fy0);
+                        const float w00 = (1 - fx) * (1 - fy) * o.opacity, w10 = fx * (1 - fy) * o.opacity;
+                        const float w01 = (1 - fx) * fy * o.opacity, w11 = fx * fy * o.opacity;
+                        const float* s0 = tex.img.row(y0) + 4 * (fastBegin + ix);
+                        const float* s1 = tex.img.row(y0 + 1) + 4 * (fastBegin + ix);
+                        float* d = drow + 4 * fastBegin;
+                        const int n = 4 * (fastEnd - fastBegin);
+                        if (over) {
+                            for (int i = 0; i < n; i += 4) {
+                                float v[4];
+                                for (int c = 0; c < 4; ++c)
+                                    v[c] = w00 * s0[i + c] + w10 * s0[i + 4 + c] + w01 * s1[i + c] +
+                                           w11 * s1[i + 4 + c];
+                                const float k = 1.0f - v[3];
+                                for (int c = 0; c < 4; ++c)
+                                    d[i + c] = v[c] + d[i + c] * k;
+                            }
+                        } else {
+                            for (int i = 0; i < n; ++i)
+                                d[i] = w00 * s0[i] + w10 * s0[i + 4] + w01 * s1[i] + w11 * s1[i + 4];
+                        }
+                    }
+                }
+            }
+            if (columns && fastBegin == xEnd && !skipped) {
+                double sy = syR;
+                if (clamp) sy = std::clamp(sy, 0.0, double(sh - 1));
+                const double fy0 = std::floor(sy);
                 const int y0 = static_cast<int>(fy0);
                 if (y0 >= 0 && y0 + 1 < sh) {
-                    const double fx0 = std::floor(sxR);
-                    const int ix = static_cast<int>(fx0);
-                    fastBegin = std::clamp(-ix, xBegin, xEnd);
-                    fastEnd = std::clamp(sw - 1 - ix, fastBegin, xEnd);
-                    const float fx = static_cast<float>(sxR - fx0), fy = static_cast<float>(syR - fy0);
-                    const float w00 = (1 - fx) * (1 - fy) * o.opacity, w10 = fx * (1 - fy) * o.opacity;
-                    const float w01 = (1 - fx) * fy * o.opacity, w11 = fx * fy * o.opacity;
-                    const float* s0 = tex.img.row(y0) + 4 * (fastBegin + ix);
-                    const float* s1 = tex.img.row(y0 + 1) + 4 * (fastBegin + ix);
-                    float* d = drow + 4 * fastBegin;
-                    const int n = 4 * (fastEnd - fastBegin);
-                    if (over) {
-                        for (int i = 0; i < n; i += 4) {
-                            float v[4];
-                            for (int c = 0; c < 4; ++c)
-                                v[c] = w00 * s0[i + c] + w10 * s0[i + 4 + c] + w01 * s1[i + c] +
-                                       w11 * s1[i + 4 + c];
-                            const float k = 1.0f - v[3];
-                            for (int c = 0; c < 4; ++c)
-                                d[i + c] = v[c] + d[i + c] * k;
+                    const __m128 vfy = _mm_set1_ps(static_cast<float>(sy - fy0));
+                    // Texels of the two source rows, indexed by column; 8-bit rows are
+                    // decoded once and kept while the next destination rows need them.
+                    const float* row0 = texelRow(y0, -1);
+                    const float* row1 = texelRow(y0 + 1, y0);
+                    for (int x = xBegin; x < xEnd; ++x) {
+                        const int x0 = columns->x0[x];
+                        if (x0 < 0) {
+                            pixel(x);
+                            continue;
                         }
-                    } else {
-                        for (int i = 0; i < n; ++i)
-                            d[i] = w00 * s0[i] + w10 * s0[i + 4] + w01 * s1[i] + w11 * s1[i + 4];
+                        const __m128 t00 = _mm_loadu_ps(row0 + 4 * x0), t10 = _mm_loadu_ps(row0 + 4 * x0 + 4);
+                        const __m128 t01 = _mm_loadu_ps(row1 + 4 * x0), t11 = _mm_loadu_ps(row1 + 4 * x0 + 4);
+                        const __m128 vfx = _mm_set1_ps(columns->fx[x]);
+                        const __m128 top = _mm_add_ps(t00, _mm_mul_ps(_mm_sub_ps(t10, t00), vfx));
+                        const __m128 bot = _mm_add_ps(t01, _mm_mul_ps(_mm_sub_ps(t11, t01), vfx));
+                        __m128 v = _mm_add_ps(top, _mm_mul_ps(_mm_sub_ps(bot, top), vfy));
+                        if (o.opacity != 1.0f) v = _mm_mul_ps(v, opacity);
+                        float* d = drow + 4 * x;
+                        if (over) {
+                            const __m128 inv =
+                                _mm_sub_ps(_mm_set1_ps(1.0f), _mm_shuffle_ps(v, v, _MM_SHUFFLE(3, 3, 3, 3)));
+                            v = _mm_add_ps(v, _mm_mul_ps(_mm_loadu_ps(d), inv));
+                        }
+                        _mm_storeu_ps(d, v);
                     }
+                    return;
                 }
             }
+            for (int x = xBegin; x < fastBegin; ++x)
+                pixel(x);
+            for (int x = fastEnd; x < xEnd; ++x)
+                pixel(x);
+        };
+        if (skipped) {
+            drawSpan(xBegin, std::min(xEnd, skip.left));
+            drawSpan(std::max(xBegin, skip.right), xEnd);
+        } else {
+            drawSpan(xBegin, xEnd);
         }
-        if (columns && fastBegin == xEnd) {
-            double sy = syR;
-            if (clamp) sy = std::clamp(sy, 0.0, double(sh - 1));
-            const double fy0 = std::floor(sy);
-            const int y0 = static_cast<int>(fy0);
-            if (y0 >= 0 && y0 + 1 < sh) {
-                const __m128 vfy = _mm_set1_ps(static_cast<float>(sy - fy0));
-                // Texels of the two source rows, indexed by column; 8-bit rows are
-                // decoded once and kept while the next destination rows need them.
-                const float* row0 = texelRow(y0, -1);
-                const float* row1 = texelRow(y0 + 1, y0);
-                for (int x = xBegin; x < xEnd; ++x) {
-                    const int x0 = columns->x0[x];
-                    if (x0 < 0) {
-                        pixel(x);
-                        continue;
-                    }
-                    const __m128 t00 = _mm_loadu_ps(row0 + 4 * x0), t10 = _mm_loadu_ps(row0 + 4 * x0 + 4);
-                    const __m128 t01 = _mm_loadu_ps(row1 + 4 * x0), t11 = _mm_loadu_ps(row1 + 4 * x0 + 4);
-                    const __m128 vfx = _mm_set1_ps(columns->fx[x]);
-                    const __m128 top = _mm_add_ps(t00, _mm_mul_ps(_mm_sub_ps(t10, t00), vfx));
-                    const __m128 bot = _mm_add_ps(t01, _mm_mul_ps(_mm_sub_ps(t11, t01), vfx));
-                    __m128 v = _mm_add_ps(top, _mm_mul_ps(_mm_sub_ps(bot, top), vfy));
-                    if (o.opacity != 1.0f) v = _mm_mul_ps(v, opacity);
-                    float* d = drow + 4 * x;
-                    if (over) {
-                        const __m128 inv =
-                            _mm_sub_ps(_mm_set1_ps(1.0f), _mm_shuffle_ps(v, v, _MM_SHUFFLE(3, 3, 3, 3)));
-                        v = _mm_add_ps(v, _mm_mul_ps(_mm_loadu_ps(d), inv));
-                    }
-                    _mm_storeu_ps(d, v);
-                }
-                continue;
-            }
-        }
-        for (int x = xBegin; x < fastBegin; ++x)
-            pixel(x);
-        for (int x = fastEnd; x < xEnd; ++x)
-            pixel(x);
     }
 }
 
@@ -304,7 +317,8 @@ void drawTransformed(const ImageF& src, const AffineTransform& srcToDst, ImageF&
 
 void drawTransformed(const Image8& src, const AffineTransform& srcToDst, ImageF& dst, ThreadPool& pool,
                      const WarpOptions& options) {
-    warp(ByteTexels{src, srgbDecodeTable()}, src.width, src.height, srcToDst, FrameRows::whole(dst), pool, options);
+    warp(ByteTexels{src, srgbDecodeTable()}, src.width, src.height, srcToDst, FrameRows::whole(dst), pool,
+         options);
 }
 
 void drawTransformed(const ImageF& src, const AffineTransform& srcToDst, FrameRows dst, ThreadPool& pool,

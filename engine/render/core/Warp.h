@@ -24,6 +24,9 @@ struct WarpOptions {
     EdgeMode edge = EdgeMode::transparent;
     BlendMode blend = BlendMode::over;
     float opacity = 1.0f; // multiplies the sampled premultiplied value
+    // Frame pixels left as they are (a part someone else draws): nothing is
+    // written there, in either blend mode.
+    PixelRect skip;
 };
 
 // Draws src, whose extent is (0, 0, w, h) in engine geometry, transformed by

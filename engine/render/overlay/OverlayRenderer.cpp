@@ -94,7 +94,8 @@ void blitOver(const Image& src, int x, int y, float opacity, const FrameRows& fr
 // Draws src under transform over dst: a whole-pixel move is a plain blit,
 // anything else is resampled by the image core.
 template <class Image>
-void place(const Image& src, const AffineTransform& t, const FrameRows& dst, ThreadPool& pool, float opacity) {
+void place(const Image& src, const AffineTransform& t, const FrameRows& dst, ThreadPool& pool,
+           float opacity) {
     if (t.a == 1 && t.d == 1 && t.b == 0 && t.c == 0 && t.tx == std::floor(t.tx) &&
         t.ty == std::floor(t.ty) && std::abs(t.tx) < 1e8 && std::abs(t.ty) < 1e8) {
         blitOver(src, static_cast<int>(t.tx), static_cast<int>(t.ty), opacity, dst, pool);
@@ -230,17 +231,25 @@ OverlayRenderer::Position OverlayRenderer::textHomePosition(OverlayAnchor anchor
     return {static_cast<int>(std::lround(x)), static_cast<int>(std::lround(y))};
 }
 
-void OverlayRenderer::drawText(const Active& active, const TextFrameState& state, const FrameRows& frame,
-                               ThreadPool& pool) const {
-    const std::shared_ptr<const TextBitmap> bitmap = textImage(active.layer, state.visibleCount);
-    if (!bitmap || bitmap->image.empty()) return;
+std::shared_ptr<const TextBitmap> OverlayRenderer::placeText(const Active& active,
+                                                             const TextFrameState& state,
+                                                             AffineTransform& transform) const {
+    std::shared_ptr<const TextBitmap> bitmap = textImage(active.layer, state.visibleCount);
+    if (!bitmap || bitmap->image.empty()) return nullptr;
     const int w = bitmap->image.width;
     const int h = bitmap->image.height;
     const Position home = textHomePosition(active.layer.anchor, w, h);
-
-    AffineTransform transform;
+    transform = AffineTransform{};
     if (state.scale != 1.0) transform = AffineTransform::scaleAbout({w / 2.0, h / 2.0}, state.scale);
     transform = transform.then(AffineTransform::translation(home.x + state.dx, home.y + state.dy));
+    return bitmap;
+}
+
+void OverlayRenderer::drawText(const Active& active, const TextFrameState& state, const FrameRows& frame,
+                               ThreadPool& pool) const {
+    AffineTransform transform;
+    const std::shared_ptr<const TextBitmap> bitmap = placeText(active, state, transform);
+    if (!bitmap) return;
     WarpOptions options;
     options.opacity = state.alpha < 0.999 ? static_cast<float>(std::max(state.alpha, 0.0)) : 1.0f;
     if (options.opacity <= 0.0f) return;
@@ -272,6 +281,38 @@ void OverlayRenderer::apply(const FrameRows& frame, double t, ThreadPool& pool) 
         if (state) drawText(active, *state, frame, pool);
     }
     if (m_logo) blitOver(m_logo->image, m_logo->x, m_logo->y, 1.0f, frame, pool);
+}
+
+PixelRect OverlayRenderer::rowsTouched(double t) const {
+    int first = m_height, end = 0;
+    auto add = [&](double low, double high) { // engine y, bottom up
+        if (!(high > low)) return;
+        // One row more each side for the bilinear footprint.
+        const double top = std::clamp(std::floor(m_height - high) - 1, 0.0, double(m_height));
+        const double bottom = std::clamp(std::ceil(m_height - low) + 1, 0.0, double(m_height));
+        first = std::min(first, static_cast<int>(top));
+        end = std::max(end, static_cast<int>(bottom));
+    };
+    for (const Active& active : m_actives) {
+        const std::optional<TextFrameState> state =
+            textFrameState(active.layer.effect, active.characterCount, active.window, t, active.layer.size,
+                           m_width, m_height);
+        if (!state) continue;
+        AffineTransform transform;
+        const std::shared_ptr<const TextBitmap> bitmap = placeText(active, *state, transform);
+        if (!bitmap) continue;
+        const double w = bitmap->image.width, h = bitmap->image.height;
+        double low = INFINITY, high = -INFINITY;
+        for (const PointD corner : {PointD{0, 0}, PointD{w, 0}, PointD{0, h}, PointD{w, h}}) {
+            const double y = transform.apply(corner).y;
+            low = std::min(low, y);
+            high = std::max(high, y);
+        }
+        add(low, high);
+    }
+    if (m_logo) add(m_logo->y, m_logo->y + m_logo->image.height);
+    if (first >= end) return {};
+    return {0, m_width, first, end};
 }
 
 bool OverlayRenderer::prepareRows(double t) const {

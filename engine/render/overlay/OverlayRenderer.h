@@ -13,6 +13,7 @@
 #include "engine/model/Project.h"
 #include "engine/model/TextLayer.h"
 #include "engine/model/Timeline.h"
+#include "engine/render/core/Geometry.h"
 #include "engine/render/core/Image.h"
 #include "engine/render/overlay/TextAnimation.h"
 #include "engine/render/overlay/TextBitmapCache.h"
@@ -63,6 +64,10 @@ class OverlayRenderer {
     // text bitmaps of t first, so that bands only copy them.
     bool prepareRows(double t) const;
 
+    // The frame rows (top-down, [first, end)) that the overlays at t may
+    // touch; first >= end when they touch none. Call after prepareRows(t).
+    PixelRect rowsTouched(double t) const;
+
     // True when no frame will ever be touched: no drawable layer and no logo.
     bool isEmpty() const { return m_actives.empty() && !m_logo; }
 
@@ -85,6 +90,9 @@ class OverlayRenderer {
     Position textHomePosition(OverlayAnchor anchor, int w, int h) const;
 
   private:
+    // The transform and bitmap of a text layer in a state; no bitmap when nothing is drawn.
+    std::shared_ptr<const TextBitmap> placeText(const Active& active, const TextFrameState& state,
+                                                AffineTransform& transform) const;
     void drawText(const Active& active, const TextFrameState& state, const FrameRows& frame,
                   ThreadPool& pool) const;
 
