@@ -6,12 +6,15 @@
 #include "engine/render/PreparedSlide.h"
 #include "engine/render/WholeVideoFade.h"
 #include "engine/render/core/OpaqueScan.h"
+#include "engine/render/core/PixelOps.h"
 #include "engine/render/core/PngWriter.h"
 #include "engine/render/core/ThreadPool.h"
 #include "engine/render/transitions/TransitionRenderer.h"
 
 #include <algorithm>
+#include <cmath>
 #include <utility>
+#include <vector>
 
 namespace slideengine {
 
@@ -36,7 +39,9 @@ constexpr int kBandRows = 16;
 struct BandScratch {
     ImageF rows;
     ImageF scratch;
-    ScanRows scanRows;
+    // One per scanned piece: the photo and the backdrop's four sides.
+    ScanRows scanRows[5];
+    std::vector<std::int16_t> shade;
     ThreadPool serial{1};
 };
 
@@ -133,15 +138,59 @@ bool FrameRenderer::drawInBands(double t, bool direct, const BandConvert& conver
     const int width = static_cast<int>(settings.width);
     const int height = static_cast<int>(settings.height);
     const FramingPlan plan = m_compositor.plan(*slide, motion, shown->local);
-    // The part of the frame that shows the opaque photo alone is sampled
-    // straight into the conversion, without the float rows.
-    std::optional<OpaqueScan> scan;
+    // The parts of the frame that show the opaque photo alone, or the opaque
+    // backdrop under the photo's shadow, are sampled straight into the
+    // conversion, without the float rows; those draw only a ring about the
+    // photo's edge.
+    struct Scanned {
+        OpaqueScan scan;
+        bool shadowed;
+    };
+    std::vector<Scanned> scans;
+    PixelRect ring;
+    std::vector<float> shadowX, shadowY;
+    int shadowFirst = 0, shadowEnd = 0;
     if (direct) {
         const PixelRect inside = m_compositor.interior(*slide, plan);
         if (!inside.empty()) {
-            scan.emplace(slide->main, SlideCompositor::photoTransform(plan), width, height, inside);
-            if (scan->region().empty()) scan.reset();
+            scans.push_back(
+                {OpaqueScan(slide->main, SlideCompositor::photoTransform(plan), width, height, inside),
+                 false});
         }
+        if (!inside.empty() && plan.shadow && plan.backdrop) {
+            // Pixels the photo's bilinear footprint cannot reach, two to spare.
+            ring = {std::max(0, static_cast<int>(std::floor(plan.main.tx)) - 2),
+                    std::min(width, static_cast<int>(std::ceil(plan.main.tx + plan.mainWidth)) + 2),
+                    std::max(0, height - static_cast<int>(std::ceil(plan.main.ty + plan.mainHeight)) - 2),
+                    std::min(height, height - static_cast<int>(std::floor(plan.main.ty)) + 2)};
+            const AffineTransform backdrop{
+                plan.backdrop->scale, 0, 0, plan.backdrop->scale, plan.backdrop->tx, plan.backdrop->ty};
+            const PixelRect sides[] = {
+                {0, width, 0, ring.top},
+                {0, width, ring.bottom, height},
+                {0, ring.left, ring.top, ring.bottom},
+                {ring.right, width, ring.top, ring.bottom},
+            };
+            for (const PixelRect& side : sides) {
+                if (side.empty()) continue;
+                scans.push_back({OpaqueScan(*slide->background, backdrop, width, height, side), true});
+                const PixelRect& got = scans.back().scan.region();
+                // The ring alone is drawn only when the sides are scanned whole.
+                if (got.left != side.left || got.right != side.right || got.top != side.top ||
+                    got.bottom != side.bottom) {
+                    ring = {};
+                }
+            }
+            blurredInterval(plan.shadow->x, plan.shadow->maxX(), plan.shadowSigma, width, shadowX);
+            // The columns the shadow darkens at all.
+            while (shadowFirst < width && !(shadowX[shadowFirst] > 1e-7f))
+                ++shadowFirst;
+            shadowEnd = width;
+            while (shadowEnd > shadowFirst && !(shadowX[shadowEnd - 1] > 1e-7f))
+                --shadowEnd;
+            blurredInterval(plan.shadow->y, plan.shadow->maxY(), plan.shadowSigma, height, shadowY);
+        }
+        std::erase_if(scans, [](const Scanned& s) { return s.scan.region().empty(); });
     }
     const PixelRect overlaid = m_overlays->rowsTouched(t);
     m_context->parallelFor((height + kBandRows - 1) / kBandRows, [&](int b0, int b1) {
@@ -152,20 +201,43 @@ bool FrameRenderer::drawInBands(double t, bool direct, const BandConvert& conver
             band.rows.resize(width, count);
             const FrameRows rows{band.rows, first, height};
             LinearPatch patch;
+            patch.factor = static_cast<float>(factor);
+            PixelRect skip;
             // Overlays are drawn over the float rows, so their bands keep them whole.
             const bool underOverlay =
                 !overlaid.empty() && overlaid.top < first + count && overlaid.bottom > first;
-            if (scan && !underOverlay) {
-                patch.rect = scan->region();
-                patch.rect.top = std::max(patch.rect.top, first);
-                patch.rect.bottom = std::min(patch.rect.bottom, first + count);
+            for (std::size_t i = 0; i < scans.size() && !underOverlay; ++i) {
+                PixelRect rect = scans[i].scan.region();
+                rect.top = std::max(rect.top, first);
+                rect.bottom = std::min(rect.bottom, first + count);
+                if (rect.empty()) continue;
+                ScanRows& rowsOfScan = band.scanRows[i];
+                rowsOfScan.reset();
+                const OpaqueScan& scan = scans[i].scan;
+                if (!scans[i].shadowed) {
+                    skip = rect;
+                    patch.pieces.push_back(
+                        {rect, [&](int row, std::uint16_t* out) { scan.row(row, out, rowsOfScan); }});
+                    continue;
+                }
+                patch.pieces.push_back({rect, [&, rect](int row, std::uint16_t* out) {
+                                            scan.row(row, out, rowsOfScan);
+                                            // Darkened by the shadow: black at its alpha, over the backdrop.
+                                            const float wy =
+                                                shadowY[height - 1 - row] * float(kFitShadowAlpha);
+                                            if (!(wy > 1e-7f)) return;
+                                            for (int x = std::max(rect.left, shadowFirst);
+                                                 x < std::min(rect.right, shadowEnd); ++x) {
+                                                const float keep = 1.0f - shadowX[x] * wy;
+                                                std::uint16_t* p = out + 4 * (x - rect.left);
+                                                for (int c = 0; c < 3; ++c)
+                                                    p[c] = static_cast<std::uint16_t>(p[c] * keep + 0.5f);
+                                            }
+                                        }});
             }
-            if (!patch.rect.empty()) {
-                band.scanRows.reset();
-                patch.factor = static_cast<float>(factor);
-                patch.sample = [&](int row, std::uint16_t* out) { scan->row(row, out, band.scanRows); };
-            }
-            m_compositor.image(*slide, plan, rows, band.serial, band.scratch, patch.rect);
+            const bool aroundOnly = !underOverlay && !ring.empty();
+            m_compositor.image(*slide, plan, rows, band.serial, band.scratch, skip,
+                               aroundOnly ? ring : PixelRect{});
             m_overlays->applyRows(rows, t, band.serial);
             if (factor < 1.0) {
                 TransitionRenderer::brightness(band.rows, factor, band.rows, band.serial);

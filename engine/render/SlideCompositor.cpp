@@ -93,7 +93,7 @@ PixelRect SlideCompositor::interior(const PreparedSlide& slide, const FramingPla
 }
 
 void SlideCompositor::image(const PreparedSlide& slide, const FramingPlan& p, FrameRows out, ThreadPool& pool,
-                            ImageF& scratch, const PixelRect& skip) const {
+                            ImageF& scratch, const PixelRect& skip, const PixelRect& outer) const {
     if (!p.shadow) {
         drawTransformed(slide.main, toTransform(p.main), out, pool,
                         {EdgeMode::transparent, BlendMode::replace, 1.0f, skip});
@@ -105,7 +105,7 @@ void SlideCompositor::image(const PreparedSlide& slide, const FramingPlan& p, Fr
         }
         return;
     }
-    if (!slide.background || !slide.opaque || !drawAroundPhoto(slide, p, out, pool, scratch)) {
+    if (!slide.background || !slide.opaque || !drawAroundPhoto(slide, p, out, pool, scratch, outer)) {
         if (slide.background) {
             // Clamped edges: the backdrop covers every pixel even where it just meets the frame.
             drawTransformed(*slide.background, toTransform(*p.backdrop), out, pool,
@@ -121,9 +121,12 @@ void SlideCompositor::image(const PreparedSlide& slide, const FramingPlan& p, Fr
 }
 
 bool SlideCompositor::drawAroundPhoto(const PreparedSlide& slide, const FramingPlan& p, const FrameRows& out,
-                                      ThreadPool& pool, ImageF& scratch) const {
+                                      ThreadPool& pool, ImageF& scratch, PixelRect outer) const {
     const PixelRect hidden = coveredPixels(p);
     if (hidden.empty()) return false;
+    if (outer.empty()) outer = {0, m_width, 0, m_height};
+    outer = {std::min(outer.left, hidden.left), std::max(outer.right, hidden.right),
+             std::min(outer.top, hidden.top), std::max(outer.bottom, hidden.bottom)};
     const int left = hidden.left, right = hidden.right;
     const int hiddenFirstRow = hidden.top;
     const int hiddenEndRow = hidden.bottom;
@@ -131,10 +134,10 @@ bool SlideCompositor::drawAroundPhoto(const PreparedSlide& slide, const FramingP
         int x, row, width, height;
     };
     const Band bands[] = {
-        {0, 0, m_width, hiddenFirstRow},                                         // above the photo
-        {0, hiddenEndRow, m_width, m_height - hiddenEndRow},                     // below
-        {0, hiddenFirstRow, left, hiddenEndRow - hiddenFirstRow},                // left of it
-        {right, hiddenFirstRow, m_width - right, hiddenEndRow - hiddenFirstRow}, // right of it
+        {outer.left, outer.top, outer.right - outer.left, hiddenFirstRow - outer.top},     // above the photo
+        {outer.left, hiddenEndRow, outer.right - outer.left, outer.bottom - hiddenEndRow}, // below
+        {outer.left, hiddenFirstRow, left - outer.left, hiddenEndRow - hiddenFirstRow},    // left of it
+        {right, hiddenFirstRow, outer.right - right, hiddenEndRow - hiddenFirstRow},       // right of it
     };
     const int heldBegin = out.firstRow;
     const int heldEnd = out.firstRow + out.rows.height;

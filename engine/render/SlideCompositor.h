@@ -41,9 +41,11 @@ class SlideCompositor {
     void image(const PreparedSlide& slide, const MotionKind& motion, double progress, FrameRows out,
                ThreadPool& pool, ImageF& scratch) const;
 
-    // The same, leaving skip (a part of interior(), frame rows) as it is.
+    // The same, leaving skip (a part of interior(), frame rows) as it is, and
+    // around the photo drawing only within outer (pixels beyond may be left
+    // as they are); an empty outer is the whole frame.
     void image(const PreparedSlide& slide, const FramingPlan& plan, FrameRows out, ThreadPool& pool,
-               ImageF& scratch, const PixelRect& skip) const;
+               ImageF& scratch, const PixelRect& skip, const PixelRect& outer = {}) const;
 
     // Where everything goes, without drawing.
     FramingPlan plan(const PreparedSlide& slide, const MotionKind& motion, double progress) const;
@@ -60,7 +62,7 @@ class SlideCompositor {
     // Fit layout, opaque photo: draws backdrop and shadow only where the photo
     // leaves them visible. False when the photo hides too little for that.
     bool drawAroundPhoto(const PreparedSlide& slide, const FramingPlan& plan, const FrameRows& out,
-                         ThreadPool& pool, ImageF& scratch) const;
+                         ThreadPool& pool, ImageF& scratch, PixelRect outer) const;
     // The photo's fully covered whole pixels, frame rows; empty when they do
     // not lie inside the frame.
     PixelRect coveredPixels(const FramingPlan& plan) const;

@@ -329,13 +329,52 @@ void encodeRow15(const std::uint16_t* s, int n, std::int16_t factor, const float
     }
 }
 
+// One chroma row of codes from the per-pixel colour differences of its two
+// rows: [1 2 1] / 4 across (sited left), both rows averaged.
+void chromaRow(const float* a, const float* b, int w, std::uint8_t* out) {
+    const int cw = (w + 1) / 2;
+    auto at = [&](int i) {
+        const int xc = 2 * i;
+        const int xl = std::max(xc - 1, 0);
+        const int xr = std::min(xc + 1, w - 1);
+        return limitedChroma(0.125f * (a[xl] + b[xl] + a[xr] + b[xr]) + 0.25f * (a[xc] + b[xc]));
+    };
+    const __m128 eighth = _mm_set1_ps(0.125f), quarter = _mm_set1_ps(0.25f);
+    const __m128 mid = _mm_set1_ps(128.0f), k = _mm_set1_ps(224.0f), half = _mm_set1_ps(0.5f);
+    const __m128 lo = _mm_set1_ps(16.0f), hi = _mm_set1_ps(240.0f);
+    int i = 0;
+    if (cw > 0) out[i++] = at(0);
+    // Four codes at a time while the loads (2i - 2 ... 2i + 9) stay inside the row.
+    for (; 2 * i + 9 < w; i += 4) {
+        const float* pa = a + 2 * i - 2;
+        const float* pb = b + 2 * i - 2;
+        const __m128 s0 = _mm_add_ps(_mm_loadu_ps(pa), _mm_loadu_ps(pb));
+        const __m128 s1 = _mm_add_ps(_mm_loadu_ps(pa + 4), _mm_loadu_ps(pb + 4));
+        const __m128 s2 = _mm_add_ps(_mm_loadu_ps(pa + 8), _mm_loadu_ps(pb + 8));
+        const __m128 evens01 = _mm_shuffle_ps(s0, s1, _MM_SHUFFLE(2, 0, 2, 0)); // 2i-2 2i 2i+2 2i+4
+        const __m128 evens12 = _mm_shuffle_ps(s1, s2, _MM_SHUFFLE(2, 0, 2, 0)); // 2i+2 2i+4 2i+6 2i+8
+        const __m128 centre = _mm_shuffle_ps(evens01, evens12, _MM_SHUFFLE(2, 1, 2, 1));
+        const __m128 left = _mm_shuffle_ps(s0, s1, _MM_SHUFFLE(3, 1, 3, 1));   // 2i-1 ... 2i+5
+        const __m128 odds12 = _mm_shuffle_ps(s1, s2, _MM_SHUFFLE(3, 1, 3, 1)); // 2i+3 ... 2i+9
+        const __m128 right = _mm_shuffle_ps(left, odds12, _MM_SHUFFLE(2, 1, 2, 1));
+        const __m128 c = _mm_add_ps(_mm_mul_ps(eighth, _mm_add_ps(left, right)), _mm_mul_ps(quarter, centre));
+        const __m128 code =
+            _mm_add_ps(_mm_min_ps(_mm_max_ps(_mm_add_ps(mid, _mm_mul_ps(k, c)), lo), hi), half);
+        const __m128i i32 = _mm_cvttps_epi32(code);
+        const __m128i i16 = _mm_packs_epi32(i32, i32);
+        const int bytes = _mm_cvtsi128_si32(_mm_packus_epi16(i16, i16));
+        std::memcpy(out + i, &bytes, 4);
+    }
+    for (; i < cw; ++i)
+        out[i] = at(i);
+}
+
 void convertRows(const FrameRows& src, const YCbCrPlanes& dst, ThreadPool& pool, const LinearPatch* patch) {
     const float* table = FineTransfer::instance().data();
     const float* table15 = Linear15Transfer::instance().data();
     const ImageF& rows = src.rows;
     const int w = rows.width;
     const int h = src.frameHeight;
-    const int cw = (w + 1) / 2;
     const int firstChroma = src.firstRow / 2;
     const int endChroma = (std::min(src.firstRow + rows.height, h) + 1) / 2;
     const std::int16_t factor =
@@ -346,39 +385,34 @@ void convertRows(const FrameRows& src, const YCbCrPlanes& dst, ThreadPool& pool,
         std::vector<float> buffer(4 * static_cast<std::size_t>(w));
         float* cb[2] = {buffer.data(), buffer.data() + w};
         float* cr[2] = {buffer.data() + 2 * w, buffer.data() + 3 * w};
-        std::vector<std::uint16_t> linear;
-        if (patch) linear.resize(4 * static_cast<std::size_t>(patch->rect.right - patch->rect.left));
+        std::vector<std::uint16_t> linear(4 * static_cast<std::size_t>(patch ? w : 0));
+        std::vector<const LinearPatch::Piece*> here;
         for (int j = firstChroma + j0; j < firstChroma + j1; ++j) {
             for (int k = 0; k < 2; ++k) {
                 const int y = std::min(2 * j + k, h - 1);
                 std::uint8_t* yd =
                     2 * j + k < h ? dst.y + static_cast<std::ptrdiff_t>(y) * dst.yStride : nullptr;
                 const float* s = rows.row(y - src.firstRow);
-                if (patch && y >= patch->rect.top && y < patch->rect.bottom) {
-                    const PixelRect& p = patch->rect;
-                    encodeRow(s, p.left, table, yd, cb[k], cr[k]);
-                    encodeRow(s + 4 * p.right, w - p.right, table, yd ? yd + p.right : nullptr,
-                              cb[k] + p.right, cr[k] + p.right);
-                    patch->sample(y, linear.data());
+                here.clear();
+                if (patch)
+                    for (const LinearPatch::Piece& piece : patch->pieces)
+                        if (y >= piece.rect.top && y < piece.rect.bottom) here.push_back(&piece);
+                std::sort(here.begin(), here.end(),
+                          [](auto* a, auto* b) { return a->rect.left < b->rect.left; });
+                // Float pixels between the pieces, each piece from its samples.
+                int x = 0;
+                for (const LinearPatch::Piece* piece : here) {
+                    const PixelRect& p = piece->rect;
+                    encodeRow(s + 4 * x, p.left - x, table, yd ? yd + x : nullptr, cb[k] + x, cr[k] + x);
+                    piece->sample(y, linear.data());
                     encodeRow15(linear.data(), p.right - p.left, factor, table15, yd ? yd + p.left : nullptr,
                                 cb[k] + p.left, cr[k] + p.left);
-                } else {
-                    encodeRow(s, w, table, yd, cb[k], cr[k]);
+                    x = p.right;
                 }
+                encodeRow(s + 4 * x, w - x, table, yd ? yd + x : nullptr, cb[k] + x, cr[k] + x);
             }
-            std::uint8_t* cbd = dst.cb + static_cast<std::ptrdiff_t>(j) * dst.cbStride;
-            std::uint8_t* crd = dst.cr + static_cast<std::ptrdiff_t>(j) * dst.crStride;
-            for (int i = 0; i < cw; ++i) {
-                const int xc = 2 * i;
-                const int xl = std::max(xc - 1, 0);
-                const int xr = std::min(xc + 1, w - 1);
-                const float b = 0.125f * (cb[0][xl] + cb[1][xl] + cb[0][xr] + cb[1][xr]) +
-                                0.25f * (cb[0][xc] + cb[1][xc]);
-                const float r = 0.125f * (cr[0][xl] + cr[1][xl] + cr[0][xr] + cr[1][xr]) +
-                                0.25f * (cr[0][xc] + cr[1][xc]);
-                cbd[i] = limitedChroma(b);
-                crd[i] = limitedChroma(r);
-            }
+            chromaRow(cb[0], cb[1], w, dst.cb + static_cast<std::ptrdiff_t>(j) * dst.cbStride);
+            chromaRow(cr[0], cr[1], w, dst.cr + static_cast<std::ptrdiff_t>(j) * dst.crStride);
         }
     });
 }
@@ -391,7 +425,7 @@ void toYCbCr420Bt709Fast(const FrameRows& src, const YCbCrPlanes& dst, ThreadPoo
 
 void toYCbCr420Bt709Fast(const FrameRows& src, const YCbCrPlanes& dst, ThreadPool& pool,
                          const LinearPatch& patch) {
-    convertRows(src, dst, pool, patch.rect.empty() ? nullptr : &patch);
+    convertRows(src, dst, pool, patch.pieces.empty() ? nullptr : &patch);
 }
 
 } // namespace slideengine

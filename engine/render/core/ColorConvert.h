@@ -12,6 +12,7 @@
 #include "engine/render/core/OpaqueScan.h"
 
 #include <functional>
+#include <vector>
 
 namespace slideengine {
 
@@ -106,15 +107,18 @@ void toYCbCr420Bt709(const ImageF& src, const YCbCrPlanes& dst, ThreadPool& pool
 // src.rows.height even unless the rows end the frame. dst covers the frame.
 void toYCbCr420Bt709Fast(const FrameRows& src, const YCbCrPlanes& dst, ThreadPool& pool);
 
-// A rectangle of the frame whose pixels the caller samples itself, row by row,
+// Rectangles of the frame whose pixels the caller samples itself, row by row,
 // as 15-bit linear premultiplied RGBA (an OpaqueScan's rows), instead of the
-// float rows holding them; its colour is multiplied by factor (the whole-video
-// fade) before the conversion.
+// float rows holding them; their colour is multiplied by factor (the
+// whole-video fade) before the conversion. Pieces do not overlap.
 struct LinearPatch {
-    PixelRect rect;
+    struct Piece {
+        PixelRect rect;
+        // sample(row, out): the rect's columns of frame row `row`, out[4 * (x - rect.left)].
+        std::function<void(int row, std::uint16_t* out)> sample;
+    };
+    std::vector<Piece> pieces;
     float factor = 1.0f;
-    // sample(row, out): the rect's columns of frame row `row`, out[4 * (x - rect.left)].
-    std::function<void(int row, std::uint16_t* out)> sample;
 };
 // toYCbCr420Bt709Fast with the patch's pixels taken from it; the float rows
 // are not read there. The patch's rows lie within the rows src holds.

@@ -160,10 +160,6 @@ void radialGradient(ImageF& dst, PointD centre, double radius0, double radius1, 
         kMinRows);
 }
 
-namespace {
-
-// The 1-D profile of the blurred interval [lo, hi] at pixel centres 0.5 ... n - 0.5:
-// the Gaussian's mass inside the interval, from erf. sigma 0 gives pixel coverage.
 void blurredInterval(double lo, double hi, double sigma, int n, std::vector<float>& out) {
     out.resize(n);
     for (int i = 0; i < n; ++i) {
@@ -178,6 +174,8 @@ void blurredInterval(double lo, double hi, double sigma, int n, std::vector<floa
         out[i] = static_cast<float>(v);
     }
 }
+
+namespace {
 
 // The profile of the last interval asked for on this thread, in slot 0 or 1:
 // a frame drawn in bands asks each band for the same two profiles.
@@ -210,7 +208,8 @@ void drawBlurredRectangle(FrameRows dst, const RectD& rect, PixelF colour, doubl
     const int height = dst.frameHeight;
     if (rect.isEmpty() || rows.empty()) return;
     const std::vector<float>& fx = cachedInterval(0, rect.x, rect.maxX(), sigma, rows.width);
-    const std::vector<float>& fy = cachedInterval(1, rect.y, rect.maxY(), sigma, height); // indexed from the bottom
+    const std::vector<float>& fy =
+        cachedInterval(1, rect.y, rect.maxY(), sigma, height); // indexed from the bottom
     // Beyond 6 sigma the profile is below 1e-9: skip those columns and rows.
     const double reach = sigma > 0 ? 6 * sigma : 1;
     const int x0 = std::clamp(static_cast<int>(std::floor(rect.x - reach)), 0, rows.width);

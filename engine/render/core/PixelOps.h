@@ -3,6 +3,8 @@
 // bands on the pool and writes into a buffer the caller owns and reuses.
 #pragma once
 
+#include <vector>
+
 #include "engine/render/core/Geometry.h"
 #include "engine/render/core/Image.h"
 #include "engine/render/core/PixelF.h"
@@ -53,6 +55,9 @@ void radialGradient(ImageF& dst, PointD centre, double radius0, double radius1, 
 // Gaussian of sigma (the shadow of a card), computed exactly from erf rather
 // than by convolution. rect in engine geometry; sigma <= 0 draws the sharp,
 // area-antialiased rectangle.
+// The 1-D profile of a blurred interval [lo, hi] at pixel centres 0.5 ... n - 0.5:
+// the Gaussian's mass inside the interval. sigma 0 gives pixel coverage.
+void blurredInterval(double lo, double hi, double sigma, int n, std::vector<float>& out);
 void drawBlurredRectangle(ImageF& dst, const RectD& rect, PixelF colour, double sigma, ThreadPool& pool);
 // The same for some rows of the frame only.
 void drawBlurredRectangle(FrameRows dst, const RectD& rect, PixelF colour, double sigma, ThreadPool& pool);
