@@ -41,7 +41,6 @@ struct BandScratch {
     ImageF scratch;
     // One per scanned piece: the photo and the backdrop's four sides.
     ScanRows scanRows[5];
-    std::vector<std::int16_t> shade;
     ThreadPool serial{1};
 };
 
@@ -195,6 +194,9 @@ bool FrameRenderer::drawInBands(double t, bool direct, const BandConvert& conver
     const PixelRect overlaid = m_overlays->rowsTouched(t);
     m_context->parallelFor((height + kBandRows - 1) / kBandRows, [&](int b0, int b1) {
         BandScratch& band = bandScratch();
+        // Decoded source rows stay valid from band to band of this frame.
+        for (ScanRows& rowsOfScan : band.scanRows)
+            rowsOfScan.reset();
         for (int b = b0; b < b1; ++b) {
             const int first = b * kBandRows;
             const int count = std::min(kBandRows, height - first);
@@ -212,7 +214,6 @@ bool FrameRenderer::drawInBands(double t, bool direct, const BandConvert& conver
                 rect.bottom = std::min(rect.bottom, first + count);
                 if (rect.empty()) continue;
                 ScanRows& rowsOfScan = band.scanRows[i];
-                rowsOfScan.reset();
                 const OpaqueScan& scan = scans[i].scan;
                 if (!scans[i].shadowed) {
                     skip = rect;

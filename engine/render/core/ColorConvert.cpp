@@ -381,12 +381,15 @@ void convertRows(const FrameRows& src, const YCbCrPlanes& dst, ThreadPool& pool,
         patch ? static_cast<std::int16_t>(std::lround(std::clamp(patch->factor, 0.0f, 1.0f) * kLinear15One))
               : std::int16_t{kLinear15One};
     pool.parallelFor(endChroma - firstChroma, [&](int j0, int j1) {
-        // Colour differences of the two rows of a chroma row, per pixel.
-        std::vector<float> buffer(4 * static_cast<std::size_t>(w));
+        // Colour differences of the two rows of a chroma row, per pixel, and
+        // a row of samples; kept by the thread from band to band.
+        thread_local std::vector<float> buffer;
+        thread_local std::vector<std::uint16_t> linear;
+        thread_local std::vector<const LinearPatch::Piece*> here;
+        buffer.resize(4 * static_cast<std::size_t>(w));
+        if (patch) linear.resize(4 * static_cast<std::size_t>(w));
         float* cb[2] = {buffer.data(), buffer.data() + w};
         float* cr[2] = {buffer.data() + 2 * w, buffer.data() + 3 * w};
-        std::vector<std::uint16_t> linear(4 * static_cast<std::size_t>(patch ? w : 0));
-        std::vector<const LinearPatch::Piece*> here;
         for (int j = firstChroma + j0; j < firstChroma + j1; ++j) {
             for (int k = 0; k < 2; ++k) {
                 const int y = std::min(2 * j + k, h - 1);
