@@ -11,6 +11,8 @@
 #include "engine/render/core/ThreadPool.h"
 #include "engine/render/transitions/TransitionRenderer.h"
 
+#include <immintrin.h>
+
 #include <algorithm>
 #include <cmath>
 #include <utility>
@@ -68,10 +70,50 @@ FrameRenderer::FrameRenderer(Project project, std::shared_ptr<ThreadPool> contex
 
 FrameRenderer::~FrameRenderer() = default;
 
-void FrameRenderer::drawSlide(std::int64_t index, double progress, ImageF& out) {
+void FrameRenderer::drawSlide(std::int64_t index, double progress, ImageF& out, bool scanned) {
     const std::shared_ptr<const PreparedSlide> slide = m_cache.get(index);
-    m_compositor.image(*slide, m_project.slides[static_cast<std::size_t>(index)].motion, progress, out,
-                       *m_context, m_scratch);
+    const MotionKind& motion = m_project.slides[static_cast<std::size_t>(index)].motion;
+    if (!scanned) {
+        m_compositor.image(*slide, motion, progress, out, *m_context, m_scratch);
+        return;
+    }
+    // The part showing the opaque photo alone comes from the fixed-point scan,
+    // about twice as fast as the float warp, the rest as usual.
+    const int width = static_cast<int>(m_project.settings.width);
+    const int height = static_cast<int>(m_project.settings.height);
+    const FramingPlan plan = m_compositor.plan(*slide, motion, progress);
+    out.resize(width, height);
+    const PixelRect inside = m_compositor.interior(*slide, plan);
+    std::optional<OpaqueScan> scan;
+    if (!inside.empty())
+        scan.emplace(slide->main, SlideCompositor::photoTransform(plan), width, height, inside);
+    const PixelRect skip = scan ? scan->region() : PixelRect{};
+    m_compositor.image(*slide, plan, FrameRows::whole(out), *m_context, m_scratch, skip);
+    if (skip.empty()) return;
+    m_context->parallelFor(
+        skip.bottom - skip.top,
+        [&](int r0, int r1) {
+            thread_local ScanRows rows;
+            thread_local std::vector<std::uint16_t> line;
+            rows.reset();
+            line.resize(4 * static_cast<std::size_t>(skip.right - skip.left));
+            constexpr float kToFloat = 1.0f / kLinear15One;
+            for (int r = skip.top + r0; r < skip.top + r1; ++r) {
+                scan->row(r, line.data(), rows);
+                float* d = out.row(r) + 4 * skip.left;
+                const __m128 k = _mm_set1_ps(kToFloat);
+                const __m128i zero = _mm_setzero_si128();
+                std::size_t i = 0;
+                for (; i + 8 <= line.size(); i += 8) {
+                    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(line.data() + i));
+                    _mm_storeu_ps(d + i, _mm_mul_ps(_mm_cvtepi32_ps(_mm_unpacklo_epi16(v, zero)), k));
+                    _mm_storeu_ps(d + i + 4, _mm_mul_ps(_mm_cvtepi32_ps(_mm_unpackhi_epi16(v, zero)), k));
+                }
+                for (; i < line.size(); ++i)
+                    d[i] = float(line[i]) * kToFloat;
+            }
+        },
+        8);
 }
 
 const ImageF& FrameRenderer::image(double t) {
@@ -86,11 +128,11 @@ const ImageF& FrameRenderer::image(double t) {
     m_cache.retain(window.keepFirst, window.keepLast);
 
     if (slide) {
-        drawSlide(slide->index, slide->local, m_frame);
+        drawSlide(slide->index, slide->local, m_frame, false);
     } else {
         // Each side keeps moving with its own motion through the transition.
-        drawSlide(transition->from, transition->fromLocal, m_from);
-        drawSlide(transition->to, transition->toLocal, m_to);
+        drawSlide(transition->from, transition->fromLocal, m_from, true);
+        drawSlide(transition->to, transition->toLocal, m_to, true);
         const std::optional<TransitionSpec>& spec =
             m_project.slides[static_cast<std::size_t>(transition->from)].transition;
         if (spec) {

@@ -77,7 +77,9 @@ class FrameRenderer {
     ThreadPool& context() { return *m_context; }
 
   private:
-    void drawSlide(std::int64_t index, double progress, ImageF& out);
+    // scanned: the opaque photo's inside sampled in fixed point (a transition's
+    // sides; a slide on its own stays exactly the float picture the preview shows).
+    void drawSlide(std::int64_t index, double progress, ImageF& out, bool scanned);
     // Draws the frame at t band by band, handing each to convert(rows, pool,
     // patch); false when the frame at t is not a slide on its own (nothing is
     // drawn). direct: the part showing the opaque photo alone is left out of
