@@ -255,16 +255,18 @@ bool FrameRenderer::drawInBands(double t, bool direct, const BandConvert& conver
                 rect.top = std::max(rect.top, first);
                 rect.bottom = std::min(rect.bottom, first + count);
                 if (rect.empty()) continue;
-                ScanRows& rowsOfScan = band.scanRows[i];
-                const OpaqueScan& scan = scans[i].scan;
+                // Bound to the objects themselves: the pieces are sampled after this loop.
+                ScanRows* rowsOfScan = &band.scanRows[i];
+                const OpaqueScan* scan = &scans[i].scan;
                 if (!scans[i].shadowed) {
                     skip = rect;
-                    patch.pieces.push_back(
-                        {rect, [&](int row, std::uint16_t* out) { scan.row(row, out, rowsOfScan); }});
+                    patch.pieces.push_back({rect, [scan, rowsOfScan](int row, std::uint16_t* out) {
+                                                scan->row(row, out, *rowsOfScan);
+                                            }});
                     continue;
                 }
-                patch.pieces.push_back({rect, [&, rect](int row, std::uint16_t* out) {
-                                            scan.row(row, out, rowsOfScan);
+                patch.pieces.push_back({rect, [&, scan, rowsOfScan, rect](int row, std::uint16_t* out) {
+                                            scan->row(row, out, *rowsOfScan);
                                             // Darkened by the shadow: black at its alpha, over the backdrop.
                                             const float wy =
                                                 shadowY[height - 1 - row] * float(kFitShadowAlpha);
