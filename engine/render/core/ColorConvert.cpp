@@ -191,19 +191,19 @@ void toYCbCr420Bt709(const ImageF& src, const YCbCrPlanes& dst, ThreadPool& pool
 
 namespace {
 
-// OutputTransfer at every 65536th of linear light, with one spare entry.
-class FineTransfer {
+// OutputTransfer at every Steps-th of linear light, with one spare entry past 1.
+template <int Steps> class EncodedTransfer {
   public:
-    static constexpr int steps = 65535;
+    static constexpr int steps = Steps;
 
-    FineTransfer() : m_encoded(steps + 2) {
+    EncodedTransfer() : m_encoded(steps + 2) {
         const OutputTransfer& t = OutputTransfer::instance();
         for (int i = 0; i <= steps; ++i)
             m_encoded[i] = t(static_cast<float>(i) / steps);
         m_encoded[steps + 1] = m_encoded[steps];
     }
-    static const FineTransfer& instance() {
-        static const FineTransfer table;
+    static const EncodedTransfer& instance() {
+        static const EncodedTransfer table;
         return table;
     }
     const float* data() const { return m_encoded.data(); }
@@ -211,6 +211,7 @@ class FineTransfer {
   private:
     std::vector<float> m_encoded;
 };
+using FineTransfer = EncodedTransfer<65535>;
 
 // One row of pixels: Y' codes into yd (when given), colour differences per pixel into cb and cr.
 void encodeRow(const float* s, int w, const float* table, std::uint8_t* yd, float* cb, float* cr) {
@@ -262,22 +263,7 @@ void encodeRow(const float* s, int w, const float* table, std::uint8_t* yd, floa
 }
 
 // OutputTransfer at each 15-bit linear value.
-class Linear15Transfer {
-  public:
-    Linear15Transfer() : m_encoded(kLinear15One + 1) {
-        const OutputTransfer& t = OutputTransfer::instance();
-        for (int i = 0; i <= kLinear15One; ++i)
-            m_encoded[i] = t(static_cast<float>(i) / kLinear15One);
-    }
-    static const Linear15Transfer& instance() {
-        static const Linear15Transfer table;
-        return table;
-    }
-    const float* data() const { return m_encoded.data(); }
-
-  private:
-    std::vector<float> m_encoded;
-};
+using Linear15Transfer = EncodedTransfer<kLinear15One>;
 
 // encodeRow for n pixels of 15-bit linear RGBA, their colour times factor (Q15).
 void encodeRow15(const std::uint16_t* s, int n, std::int16_t factor, const float* table, std::uint8_t* yd,

@@ -131,6 +131,15 @@ void warpRows(const Texels& tex, int sw, int sh, const RowMap& m, const FrameRow
     const __m128 opacity = _mm_set1_ps(o.opacity);
     const bool clamp = o.edge == EdgeMode::clamp;
     const bool over = o.blend == BlendMode::over;
+    // A sample into its pixel: at the layer's opacity, over what is there or in its place.
+    const auto put = [&](float* d, __m128 v) {
+        if (o.opacity != 1.0f) v = _mm_mul_ps(v, opacity);
+        if (over) {
+            const __m128 inv = _mm_sub_ps(_mm_set1_ps(1.0f), _mm_shuffle_ps(v, v, _MM_SHUFFLE(3, 3, 3, 3)));
+            v = _mm_add_ps(v, _mm_mul_ps(_mm_loadu_ps(d), inv));
+        }
+        _mm_storeu_ps(d, v);
+    };
     const bool translation = !clamp && m.ax == 1.0 && m.ay == 0.0 && m.bx == 0.0 && m.by == 1.0;
     for (int r = r0; r < r1; ++r) {
         float* drow = dst.rows.row(r - dst.firstRow);
@@ -186,14 +195,7 @@ void warpRows(const Texels& tex, int sw, int sh, const RowMap& m, const FrameRow
                     _mm_add_ps(_mm_mul_ps(fetch(x0, y0), w00), _mm_mul_ps(fetch(x0 + 1, y0), w10)),
                     _mm_add_ps(_mm_mul_ps(fetch(x0, y0 + 1), w01), _mm_mul_ps(fetch(x0 + 1, y0 + 1), w11)));
             }
-            if (o.opacity != 1.0f) s = _mm_mul_ps(s, opacity);
-            float* d = drow + 4 * x;
-            if (over) {
-                const __m128 inv =
-                    _mm_sub_ps(_mm_set1_ps(1.0f), _mm_shuffle_ps(s, s, _MM_SHUFFLE(3, 3, 3, 3)));
-                s = _mm_add_ps(s, _mm_mul_ps(_mm_loadu_ps(d), inv));
-            }
-            _mm_storeu_ps(d, s);
+            put(drow + 4 * x, s);
         };
         // Beside a skipped part only a few pixels are left: sampled one by one,
         // without decoding whole source rows for them.
@@ -260,14 +262,7 @@ void warpRows(const Texels& tex, int sw, int sh, const RowMap& m, const FrameRow
                         const __m128 top = _mm_add_ps(t00, _mm_mul_ps(_mm_sub_ps(t10, t00), vfx));
                         const __m128 bot = _mm_add_ps(t01, _mm_mul_ps(_mm_sub_ps(t11, t01), vfx));
                         __m128 v = _mm_add_ps(top, _mm_mul_ps(_mm_sub_ps(bot, top), vfy));
-                        if (o.opacity != 1.0f) v = _mm_mul_ps(v, opacity);
-                        float* d = drow + 4 * x;
-                        if (over) {
-                            const __m128 inv =
-                                _mm_sub_ps(_mm_set1_ps(1.0f), _mm_shuffle_ps(v, v, _MM_SHUFFLE(3, 3, 3, 3)));
-                            v = _mm_add_ps(v, _mm_mul_ps(_mm_loadu_ps(d), inv));
-                        }
-                        _mm_storeu_ps(d, v);
+                        put(drow + 4 * x, v);
                     }
                     return;
                 }
