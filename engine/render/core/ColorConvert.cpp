@@ -22,6 +22,18 @@ float linearToSrgb(float l) {
 
 namespace {
 
+// Four codes, already clamped and rounded up by a half, stored as bytes.
+inline void storeCodes(std::uint8_t* out, __m128 code) {
+    const __m128i i32 = _mm_cvttps_epi32(code);
+    const __m128i i16 = _mm_packs_epi32(i32, i32);
+    const int bytes = _mm_cvtsi128_si32(_mm_packus_epi16(i16, i16));
+    std::memcpy(out, &bytes, 4);
+}
+
+} // namespace
+
+namespace {
+
 struct SrgbTables {
     std::array<float, 256> decode{};
     // upper[k]: the smallest linear value that encodes to k + 1 (rounding in the encoded domain).
@@ -244,10 +256,7 @@ void encodeRow(const float* s, int w, const float* table, std::uint8_t* yd, floa
         if (yd) {
             const __m128 code =
                 _mm_add_ps(_mm_min_ps(_mm_max_ps(_mm_add_ps(ylo, _mm_mul_ps(yk, y)), ylo), yhi), half);
-            const __m128i i32 = _mm_cvttps_epi32(code);
-            const __m128i i16 = _mm_packs_epi32(i32, i32);
-            const int bytes = _mm_cvtsi128_si32(_mm_packus_epi16(i16, i16));
-            std::memcpy(yd + x, &bytes, 4);
+            storeCodes(yd + x, code);
         }
     }
     for (; x < w; ++x) {
@@ -297,10 +306,7 @@ void encodeRow15(const std::uint16_t* s, int n, std::int16_t factor, const float
         _mm_storeu_ps(cr + x, _mm_mul_ps(_mm_sub_ps(r, y), kcr));
         const __m128 code =
             _mm_add_ps(_mm_min_ps(_mm_max_ps(_mm_add_ps(ylo, _mm_mul_ps(yk, y)), ylo), yhi), half);
-        const __m128i i32 = _mm_cvttps_epi32(code);
-        const __m128i i16 = _mm_packs_epi32(i32, i32);
-        const int bytes = _mm_cvtsi128_si32(_mm_packus_epi16(i16, i16));
-        if (yd) std::memcpy(yd + x, &bytes, 4);
+        if (yd) storeCodes(yd + x, code);
     }
     for (; x < n; ++x) {
         auto encoded = [&](std::uint16_t v) {
@@ -346,10 +352,7 @@ void chromaRow(const float* a, const float* b, int w, std::uint8_t* out) {
         const __m128 c = _mm_add_ps(_mm_mul_ps(eighth, _mm_add_ps(left, right)), _mm_mul_ps(quarter, centre));
         const __m128 code =
             _mm_add_ps(_mm_min_ps(_mm_max_ps(_mm_add_ps(mid, _mm_mul_ps(k, c)), lo), hi), half);
-        const __m128i i32 = _mm_cvttps_epi32(code);
-        const __m128i i16 = _mm_packs_epi32(i32, i32);
-        const int bytes = _mm_cvtsi128_si32(_mm_packus_epi16(i16, i16));
-        std::memcpy(out + i, &bytes, 4);
+        storeCodes(out + i, code);
     }
     for (; i < cw; ++i)
         out[i] = at(i);
