@@ -6,15 +6,21 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
+#include <cstdio>
 #include <exception>
 #include <memory>
+#include <optional>
 #include <system_error>
+#include <thread>
 #include <vector>
 
 #include "engine/SlideEngineError.h"
 #include "engine/audio/AudioMuxer.h"
+#include "engine/audio/EncodedMusic.h"
 #include "engine/audio/MusicComposer.h"
+#include "engine/model/Timeline.h"
 #include "engine/render/FrameRenderer.h"
 #include "engine/render/VideoWriter.h"
 #include "engine/util/RemoveQuietly.h"
@@ -105,6 +111,50 @@ void copyAndFlush(const std::filesystem::path& from, const std::filesystem::path
     if (out.close() != 0) throwErrno("close", to);
 }
 
+// The music encoded on a thread of its own while the video is drawn: AAC
+// encoding takes about a core for a few seconds, which would otherwise follow
+// the whole video pass. Ends (asked to stop, and joined) when destroyed.
+class MusicEncoding {
+  public:
+    MusicEncoding(const MusicTrack& music, MediaTime length, std::filesystem::path spool,
+                  std::function<bool()> isCancelled)
+        : m_isCancelled(std::move(isCancelled)) {
+        m_thread = std::thread([this, music, length, spool = std::move(spool)] {
+            try {
+                m_music.emplace(EncodedMusic::encode(music, length, spool,
+                                                     [this] { return m_stop.load() || m_isCancelled(); }));
+            } catch (...) {
+                m_error = std::current_exception();
+                m_failed.store(true);
+            }
+        });
+    }
+    ~MusicEncoding() {
+        m_stop.store(true);
+        if (m_thread.joinable()) m_thread.join();
+    }
+    MusicEncoding(const MusicEncoding&) = delete;
+    MusicEncoding& operator=(const MusicEncoding&) = delete;
+
+    // True once the encoding failed: the video need not go on.
+    bool failed() const { return m_failed.load(); }
+
+    // Waits for the end; rethrows what the encoding threw.
+    const EncodedMusic& result() {
+        if (m_thread.joinable()) m_thread.join();
+        if (m_error) std::rethrow_exception(m_error);
+        return *m_music;
+    }
+
+  private:
+    std::function<bool()> m_isCancelled;
+    std::atomic<bool> m_stop{false};
+    std::atomic<bool> m_failed{false};
+    std::optional<EncodedMusic> m_music; // written by the thread, read after the join
+    std::exception_ptr m_error;          // the same
+    std::thread m_thread;                // last: started once the members exist
+};
+
 void syncFolder(const std::filesystem::path& folder) {
     const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0) return;
@@ -139,20 +189,46 @@ void SlideshowRenderer::render(const std::filesystem::path& destination,
     const std::filesystem::path temp = std::filesystem::temp_directory_path();
     const RemoveOnExit videoPass{temp / ("velmora-" + Uuid::random().string() + ".mp4")};
     const RemoveOnExit muxed{temp / ("velmora-" + Uuid::random().string() + "-mux.mp4")};
+    const std::string musicSpool = "velmora-" + Uuid::random().string() + ".aac";
 
-    runOnDedicatedThread(kEncodingStack, [&] {
-        // Cancelled before the start: no renderer is built, no photo decoded.
-        if (isCancelled()) throw SlideEngineError::cancelled();
-        auto renderer = std::make_shared<FrameRenderer>(m_project);
-        VideoWriter writer(renderer);
-        writer.write(videoPass.path, [this] { return isCancelled(); }, report);
-    });
+    // The video's length is known before a frame is drawn: n frames at fps.
+    std::optional<MusicEncoding> music;
+    auto startMusic = [&] {
+        const RenderSettings& s = m_project.settings;
+        const double duration = Timeline(m_project.slides).totalDuration();
+        VideoWriter::validate(s, duration);
+        const MediaTime length(VideoWriter::totalFrames(duration, s.fps), static_cast<std::int32_t>(s.fps));
+        music.emplace(*m_project.music, length, temp / musicSpool, [this] { return isCancelled(); });
+    };
+
+    try {
+        runOnDedicatedThread(kEncodingStack, [&] {
+            // Cancelled before the start: no renderer is built, no photo decoded.
+            if (isCancelled()) throw SlideEngineError::cancelled();
+            auto renderer = std::make_shared<FrameRenderer>(m_project);
+            if (m_project.music) startMusic();
+            VideoWriter writer(renderer);
+            // Music that cannot be encoded ends the video too: its error is the one reported.
+            writer.write(videoPass.path, [&] { return isCancelled() || (music && music->failed()); }, report);
+        });
+    } catch (const SlideEngineError& e) {
+        if (e.kind() == SlideEngineError::Kind::cancelled && music && music->failed() && !isCancelled())
+            music->result(); // throws the music's error
+        throw;
+    }
 
     std::filesystem::path finished = videoPass.path;
     if (m_project.music) {
         if (isCancelled()) throw SlideEngineError::cancelled();
         report(RenderProgress{RenderProgress::Phase::audio, 0, 1, 0});
-        AudioMuxer::mux(videoPass.path, *m_project.music, muxed.path, [this] { return isCancelled(); });
+        const EncodedMusic& encoded = music->result();
+        if (AudioMuxer::videoLength(videoPass.path) == encoded.length()) {
+            AudioMuxer::mux(videoPass.path, encoded, muxed.path, [this] { return isCancelled(); });
+        } else {
+            // A video of another length than its frames promise: compose the music again for what is there.
+            std::fprintf(stderr, "[export] the video's length differs from its frames'; the music is encoded again\n");
+            AudioMuxer::mux(videoPass.path, *m_project.music, muxed.path, [this] { return isCancelled(); });
+        }
         finished = muxed.path;
     }
     if (isCancelled()) throw SlideEngineError::cancelled();

@@ -2,11 +2,13 @@
 // The engine's one entry point for exporting a project to a finished MP4.
 //
 // render() encodes the video on a dedicated thread (8 MiB stack) into a work
-// file in the temporary folder, then, with music, has AudioMuxer add the music
-// into a second work file, and finally moves the result over the destination
+// file in the temporary folder while, with music, a second thread encodes the
+// music for the video's length (EncodedMusic); then AudioMuxer copies both
+// into a second work file, and finally the result moves over the destination
 // through a hidden staging file in the destination's folder, in one rename.
-// Work files are "velmora-<UUID>.mp4" and "velmora-<UUID>-mux.mp4"; the
-// staging file is ".velmora-<UUID>.<extension>". All are removed on every
+// Work files are "velmora-<UUID>.mp4", "velmora-<UUID>.aac" (the music's
+// packets) and "velmora-<UUID>-mux.mp4"; the staging file is
+// ".velmora-<UUID>.<extension>". All are removed on every
 // exit; an existing destination is replaced only after the whole export
 // succeeded, so a cancelled or failed export leaves it byte for byte as it was.
 //
@@ -36,7 +38,9 @@ public:
     // the audio step cannot use (noAudioTrack, MediaError) before any frame is
     // drawn, nothing touched; the
     // frame renderer's and the video writer's errors, cancelled included; the
-    // muxer's errors, cancelled included (it tests the flag between packets);
+    // music encoding's and the muxer's errors, cancelled included (both test
+    // the flag between packets; music that fails to encode ends the video pass
+    // early with its own error);
     // cancelled after the video pass or the audio step; file errors of the
     // final move (std::filesystem::filesystem_error).
     void render(const std::filesystem::path& destination, const std::function<void(const RenderProgress&)>& progress);

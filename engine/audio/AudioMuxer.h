@@ -3,13 +3,16 @@
 // into a new MP4 (movie header in front) and adds the composed music as one
 // AAC-LC stereo track at 48 kHz and 256 kbit/s starting at time 0 and lasting
 // as long as the video. Runs on the calling thread; one interleaving loop
-// orders video packets and audio frames by time.
+// orders video and audio packets by time. The music is encoded first
+// (EncodedMusic), here or, by the export, beside the video pass.
 #pragma once
 
 #include <filesystem>
 #include <functional>
 #include <string>
 
+#include "engine/audio/EncodedMusic.h"
+#include "engine/media/MediaTime.h"
 #include "engine/model/MusicTrack.h"
 
 namespace slideengine {
@@ -34,6 +37,15 @@ public:
     // existing output is replaced. The video file is never changed.
     static void mux(const std::filesystem::path& video, const MusicTrack& music, const std::filesystem::path& output,
                     const std::function<bool()>& isCancelled = {});
+    // The same with music already encoded for the video's length (writerFailed
+    // when it was encoded for another); errors otherwise as above, after the
+    // composer's.
+    static void mux(const std::filesystem::path& video, const EncodedMusic& music,
+                    const std::filesystem::path& output, const std::function<bool()>& isCancelled = {});
+
+    // The length the music must cover: the video stream's duration, else the
+    // file's. Errors as mux's for the video.
+    static MediaTime videoLength(const std::filesystem::path& video);
 };
 
 } // namespace slideengine

@@ -47,6 +47,11 @@ struct CodecFree {
 };
 using CodecPtr = std::unique_ptr<AVCodecContext, CodecFree>;
 
+struct ParametersFree {
+    void operator()(AVCodecParameters* p) const { avcodec_parameters_free(&p); }
+};
+using ParametersPtr = std::unique_ptr<AVCodecParameters, ParametersFree>;
+
 struct FrameFree {
     void operator()(AVFrame* f) const { av_frame_free(&f); }
 };

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "engine/SlideEngineError.h"
+#include "engine/audio/AudioMuxer.h"
 #include "engine/util/FileUrl.h"
 #include "export/ExportFixture.h"
 #include "media/MediaProbe.h"
@@ -235,6 +236,46 @@ TEST(SlideshowRenderer, UnusableMusicFailsBeforeTheVideoPass) {
         else
             EXPECT_FALSE(std::filesystem::exists(out));
         EXPECT_TRUE(std::filesystem::is_empty(f.temp.path()));
+        f.expectNoWorkFiles();
+    }
+}
+
+// The music is encoded beside the video pass for the length its frames will
+// have; that must be exactly the track the muxer composes for the finished
+// video, without a second encoding.
+TEST(SlideshowRenderer, MusicEncodedBesideTheVideoIsTheTrackForItsLength) {
+    struct Case {
+        const char* name;
+        int fps;
+        double slide;
+        double transition;
+    };
+    const std::vector<Case> cases = {
+        {"30 fps", 30, 0.4, 0.2},
+        {"24 fps, lengths off the frame grid", 24, 0.37, 0.11},
+        {"1 fps", 1, 2.5, 0.6},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Folders f;
+        ExportProject spec;
+        spec.fps = c.fps;
+        spec.slideDuration = c.slide;
+        spec.transitionDuration = c.transition;
+        spec.musicSeconds = 0.7;
+        spec.fadeOut = 0.2;
+        const Project project = velmora::test::makeExportProject(spec);
+        const auto out = f.destination / "show.mp4";
+        ::testing::internal::CaptureStderr();
+        SlideshowRenderer(project).render(out, nullptr);
+        const std::string log = ::testing::internal::GetCapturedStderr();
+        EXPECT_EQ(log.find("encoded again"), std::string::npos) << log;
+
+        // The muxer takes the finished file's video stream and composes the music anew.
+        const auto again = f.destination / "again.mp4";
+        AudioMuxer::mux(out, *project.music, again);
+        EXPECT_EQ(velmora::test::packetHashes(out, "a:0"), velmora::test::packetHashes(again, "a:0"));
+        EXPECT_EQ(velmora::test::packetHashes(out, "v:0"), velmora::test::packetHashes(again, "v:0"));
         f.expectNoWorkFiles();
     }
 }
