@@ -40,7 +40,8 @@ void runOnDedicatedThread(std::size_t stackBytes, const std::function<void()>& f
         std::exception_ptr error;
     } job{&fn, nullptr};
     pthread_attr_t attr;
-    if (int rc = pthread_attr_init(&attr)) throw std::system_error(rc, std::generic_category(), "pthread_attr_init");
+    if (int rc = pthread_attr_init(&attr))
+        throw std::system_error(rc, std::generic_category(), "pthread_attr_init");
     std::unique_ptr<pthread_attr_t, int (*)(pthread_attr_t*)> attrGuard(&attr, pthread_attr_destroy);
     if (int rc = pthread_attr_setstacksize(&attr, stackBytes))
         throw std::system_error(rc, std::generic_category(), "pthread_attr_setstacksize");
@@ -209,7 +210,8 @@ void SlideshowRenderer::render(const std::filesystem::path& destination,
             if (m_project.music) startMusic();
             VideoWriter writer(renderer);
             // Music that cannot be encoded ends the video too: its error is the one reported.
-            writer.write(videoPass.path, [&] { return isCancelled() || (music && music->failed()); }, report);
+            writer.write(
+                videoPass.path, [&] { return isCancelled() || (music && music->failed()); }, report);
         });
     } catch (const SlideEngineError& e) {
         if (e.kind() == SlideEngineError::Kind::cancelled && music && music->failed() && !isCancelled())
@@ -226,7 +228,8 @@ void SlideshowRenderer::render(const std::filesystem::path& destination,
             AudioMuxer::mux(videoPass.path, encoded, muxed.path, [this] { return isCancelled(); });
         } else {
             // A video of another length than its frames promise: compose the music again for what is there.
-            std::fprintf(stderr, "[export] the video's length differs from its frames'; the music is encoded again\n");
+            std::fprintf(
+                stderr, "[export] the video's length differs from its frames'; the music is encoded again\n");
             AudioMuxer::mux(videoPass.path, *m_project.music, muxed.path, [this] { return isCancelled(); });
         }
         finished = muxed.path;
@@ -236,7 +239,8 @@ void SlideshowRenderer::render(const std::filesystem::path& destination,
     report(RenderProgress{RenderProgress::Phase::done, 1, 1, 0});
 }
 
-void SlideshowRenderer::install(const std::filesystem::path& finished, const std::filesystem::path& destination) {
+void SlideshowRenderer::install(const std::filesystem::path& finished,
+                                const std::filesystem::path& destination) {
     const std::filesystem::path absolute = std::filesystem::absolute(destination);
     const std::filesystem::path folder = absolute.parent_path();
     std::string extension = absolute.extension().string();

@@ -29,7 +29,7 @@
 namespace slideengine {
 
 class SlideshowRenderer {
-public:
+  public:
     explicit SlideshowRenderer(Project project);
 
     const Project& project() const { return m_project; }
@@ -43,12 +43,13 @@ public:
     // early with its own error);
     // cancelled after the video pass or the audio step; file errors of the
     // final move (std::filesystem::filesystem_error).
-    void render(const std::filesystem::path& destination, const std::function<void(const RenderProgress&)>& progress);
+    void render(const std::filesystem::path& destination,
+                const std::function<void(const RenderProgress&)>& progress);
 
     void cancel();
     bool isCancelled() const;
 
-private:
+  private:
     // Moves a finished file over the destination: rename into a staging file
     // beside it (copy and flush when the two folders are on different file
     // systems), then rename over the destination.

@@ -5,8 +5,8 @@
 #include <system_error>
 
 #include "engine/SlideEngineError.h"
-#include "engine/audio/detail/MusicPackets.h"
 #include "engine/audio/MusicComposer.h"
+#include "engine/audio/detail/MusicPackets.h"
 #include "engine/media/detail/FFmpeg.h"
 #include "engine/media/detail/MediaInput.h"
 #include "engine/media/detail/Mp4Output.h"
@@ -48,12 +48,13 @@ MediaTime AudioMuxer::videoLength(const std::filesystem::path& video) {
     return VideoInput(video).length();
 }
 
-void AudioMuxer::mux(const std::filesystem::path& video, const MusicTrack& music, const std::filesystem::path& output,
-                     const std::function<bool()>& isCancelled) {
+void AudioMuxer::mux(const std::filesystem::path& video, const MusicTrack& music,
+                     const std::filesystem::path& output, const std::function<bool()>& isCancelled) {
     const MediaTime length = VideoInput(video).length();
-    const EncodedMusic encoded = EncodedMusic::encode(
-        music, length, std::filesystem::temp_directory_path() / ("velmora-" + Uuid::random().string() + ".aac"),
-        isCancelled);
+    const EncodedMusic encoded = EncodedMusic::encode(music, length,
+                                                      std::filesystem::temp_directory_path() /
+                                                          ("velmora-" + Uuid::random().string() + ".aac"),
+                                                      isCancelled);
     mux(video, encoded, output, isCancelled);
 }
 
@@ -70,7 +71,8 @@ void AudioMuxer::mux(const std::filesystem::path& video, const EncodedMusic& mus
     removeQuietly(output);
     media::Mp4Output out(output);
     AVStream* outVideo = out.addStream();
-    ff::check(avcodec_parameters_copy(outVideo->codecpar, inStream->codecpar), "avcodec_parameters_copy", outName);
+    ff::check(avcodec_parameters_copy(outVideo->codecpar, inStream->codecpar), "avcodec_parameters_copy",
+              outName);
     outVideo->time_base = inStream->time_base;
     outVideo->avg_frame_rate = inStream->avg_frame_rate;
 
@@ -86,8 +88,8 @@ void AudioMuxer::mux(const std::filesystem::path& video, const EncodedMusic& mus
     try {
         AVStream* outAudio = out.addStream();
         outAudio->time_base = encoded.timeBase;
-        ff::check(avcodec_parameters_copy(outAudio->codecpar, encoded.parameters.get()), "avcodec_parameters_copy",
-                  outName);
+        ff::check(avcodec_parameters_copy(outAudio->codecpar, encoded.parameters.get()),
+                  "avcodec_parameters_copy", outName);
         out.open();
 
         MusicPacketReader reader(encoded);
@@ -122,8 +124,9 @@ void AudioMuxer::mux(const std::filesystem::path& video, const EncodedMusic& mus
             // Whichever comes first in time goes next, so the two tracks interleave.
             auto decodeTime = [](const AVPacket* p) { return p->dts != AV_NOPTS_VALUE ? p->dts : p->pts; };
             const bool videoFirst =
-                haveVideo && (!haveAudio || av_compare_ts(decodeTime(videoPacket.get()), inStream->time_base,
-                                                          decodeTime(audioPacket.get()), encoded.timeBase) <= 0);
+                haveVideo &&
+                (!haveAudio || av_compare_ts(decodeTime(videoPacket.get()), inStream->time_base,
+                                             decodeTime(audioPacket.get()), encoded.timeBase) <= 0);
             if (videoFirst) {
                 videoPacket->stream_index = outVideo->index;
                 av_packet_rescale_ts(videoPacket.get(), inStream->time_base, outVideo->time_base);

@@ -18,7 +18,7 @@
 namespace slideengine {
 
 class AudioMuxer {
-public:
+  public:
     static constexpr int kSampleRate = 48000;
     static constexpr int kChannels = 2;
     static constexpr int kBitRate = 256000;
@@ -35,8 +35,8 @@ public:
     // writing fails; cancelled when isCancelled (tested between packets)
     // turns true. After any of the last three the output is removed. An
     // existing output is replaced. The video file is never changed.
-    static void mux(const std::filesystem::path& video, const MusicTrack& music, const std::filesystem::path& output,
-                    const std::function<bool()>& isCancelled = {});
+    static void mux(const std::filesystem::path& video, const MusicTrack& music,
+                    const std::filesystem::path& output, const std::function<bool()>& isCancelled = {});
     // The same with music already encoded for the video's length (writerFailed
     // when it was encoded for another); errors otherwise as above, after the
     // composer's.

@@ -50,19 +50,20 @@ struct FileClose {
 };
 
 class PacketWriter {
-public:
+  public:
     explicit PacketWriter(const std::filesystem::path& path) : m_path(path) {
         m_file.reset(std::fopen(path.c_str(), "wbe"));
         if (!m_file) failFile("fopen", path, errno);
     }
 
     void write(const AVPacket* p) {
-        const PacketHeader header{p->pts,  p->dts, p->duration, p->flags, p->size, p->side_data_elems, 0};
+        const PacketHeader header{p->pts, p->dts, p->duration, p->flags, p->size, p->side_data_elems, 0};
         put(&header, sizeof header);
         put(p->data, static_cast<std::size_t>(p->size));
         for (int i = 0; i < p->side_data_elems; ++i) {
             const AVPacketSideData& side = p->side_data[i];
-            const std::int32_t entry[2] = {static_cast<std::int32_t>(side.type), static_cast<std::int32_t>(side.size)};
+            const std::int32_t entry[2] = {static_cast<std::int32_t>(side.type),
+                                           static_cast<std::int32_t>(side.size)};
             put(entry, sizeof entry);
             put(side.data, side.size);
         }
@@ -73,9 +74,10 @@ public:
         if (std::fclose(f) != 0) failFile("fclose", m_path, errno);
     }
 
-private:
+  private:
     void put(const void* data, std::size_t bytes) {
-        if (bytes > 0 && std::fwrite(data, 1, bytes, m_file.get()) != bytes) failFile("fwrite", m_path, errno);
+        if (bytes > 0 && std::fwrite(data, 1, bytes, m_file.get()) != bytes)
+            failFile("fwrite", m_path, errno);
     }
 
     std::filesystem::path m_path;
@@ -97,7 +99,8 @@ MediaTime EncodedMusic::length() const {
     return m_state->length;
 }
 
-EncodedMusic EncodedMusic::encode(const MusicTrack& music, MediaTime length, const std::filesystem::path& spool,
+EncodedMusic EncodedMusic::encode(const MusicTrack& music, MediaTime length,
+                                  const std::filesystem::path& spool,
                                   const std::function<bool()>& isCancelled) {
     constexpr int kSampleRate = AudioMuxer::kSampleRate;
     const MusicComposer::Result composed = MusicComposer::addMusic(music, length);
@@ -219,9 +222,10 @@ bool MusicPacketReader::next(AVPacket* packet) {
         if (entry[1] < 0 || entry[1] > kMaxPayload)
             ff::fail("fread", m_music.spool.string(), "side data of impossible size", FailureReason::damaged,
                      m_music.spool.string());
-        std::uint8_t* side =
-            av_packet_new_side_data(packet, static_cast<AVPacketSideDataType>(entry[0]), static_cast<size_t>(entry[1]));
-        if (!side) ff::fail("av_packet_new_side_data", m_music.spool.string(), ff::errorText(AVERROR(ENOMEM)));
+        std::uint8_t* side = av_packet_new_side_data(packet, static_cast<AVPacketSideDataType>(entry[0]),
+                                                     static_cast<size_t>(entry[1]));
+        if (!side)
+            ff::fail("av_packet_new_side_data", m_music.spool.string(), ff::errorText(AVERROR(ENOMEM)));
         take(side, static_cast<std::size_t>(entry[1]));
     }
     return true;

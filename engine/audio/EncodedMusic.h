@@ -15,7 +15,7 @@
 namespace slideengine {
 
 class EncodedMusic {
-public:
+  public:
     // Composes the music over length and encodes it into the work file at
     // spool (replaced when it exists). Errors: the composer's unchanged
     // (noAudioTrack, MediaError) before any packet exists; writerFailed
@@ -37,7 +37,7 @@ public:
     struct State;
     const State& state() const { return *m_state; }
 
-private:
+  private:
     explicit EncodedMusic(std::unique_ptr<State> state);
     std::unique_ptr<State> m_state;
 };

@@ -23,12 +23,12 @@ struct EncodedMusic::State {
 // The work file's packets in the order they were encoded. Every failure throws
 // MediaError with the work file's path.
 class MusicPacketReader {
-public:
+  public:
     explicit MusicPacketReader(const EncodedMusic::State& music);
     // The next packet into packet (its earlier content dropped); false at the end.
     bool next(AVPacket* packet);
 
-private:
+  private:
     struct Close {
         void operator()(std::FILE* f) const { std::fclose(f); }
     };
