@@ -51,6 +51,35 @@ BandScratch& bandScratch() {
     return scratch;
 }
 
+// 15-bit linear rows to float, as a transition's scanned sides hold them.
+void linear15ToFloat(const std::uint16_t* s, float* d, std::size_t count) {
+    constexpr float kToFloat = 1.0f / kLinear15One;
+    const __m128 k = _mm_set1_ps(kToFloat);
+    const __m128i zero = _mm_setzero_si128();
+    std::size_t i = 0;
+    for (; i + 8 <= count; i += 8) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i));
+        _mm_storeu_ps(d + i, _mm_mul_ps(_mm_cvtepi32_ps(_mm_unpacklo_epi16(v, zero)), k));
+        _mm_storeu_ps(d + i + 4, _mm_mul_ps(_mm_cvtepi32_ps(_mm_unpackhi_epi16(v, zero)), k));
+    }
+    for (; i < count; ++i)
+        d[i] = float(s[i]) * kToFloat;
+}
+
+// A transition's two sides, a band at a time, on each drawing thread.
+struct TransitionBands {
+    ImageF side[2];
+    ImageF scratch;
+    ScanRows scanRows[2];
+    std::vector<std::uint16_t> line;
+    ThreadPool serial{1};
+};
+
+TransitionBands& transitionBands() {
+    thread_local TransitionBands bands;
+    return bands;
+}
+
 } // namespace
 
 std::shared_ptr<ThreadPool> FrameRenderer::makeContext() {
@@ -97,20 +126,9 @@ void FrameRenderer::drawSlide(std::int64_t index, double progress, ImageF& out, 
             thread_local std::vector<std::uint16_t> line;
             rows.reset();
             line.resize(4 * static_cast<std::size_t>(skip.right - skip.left));
-            constexpr float kToFloat = 1.0f / kLinear15One;
             for (int r = skip.top + r0; r < skip.top + r1; ++r) {
                 scan->row(r, line.data(), rows);
-                float* d = out.row(r) + 4 * skip.left;
-                const __m128 k = _mm_set1_ps(kToFloat);
-                const __m128i zero = _mm_setzero_si128();
-                std::size_t i = 0;
-                for (; i + 8 <= line.size(); i += 8) {
-                    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(line.data() + i));
-                    _mm_storeu_ps(d + i, _mm_mul_ps(_mm_cvtepi32_ps(_mm_unpacklo_epi16(v, zero)), k));
-                    _mm_storeu_ps(d + i + 4, _mm_mul_ps(_mm_cvtepi32_ps(_mm_unpackhi_epi16(v, zero)), k));
-                }
-                for (; i < line.size(); ++i)
-                    d[i] = float(line[i]) * kToFloat;
+                linear15ToFloat(line.data(), out.row(r) + 4 * skip.left, line.size());
             }
         },
         8);
@@ -293,10 +311,97 @@ bool FrameRenderer::drawInBands(double t, bool direct, const BandConvert& conver
     return true;
 }
 
+bool FrameRenderer::drawTransitionInBands(double t, const BandConvert& convert) {
+    const std::optional<Timeline::FrameState> state = m_timeline.state(t);
+    if (!state) {
+        throw SlideEngineError::noImages();
+    }
+    const Timeline::FrameState::Transition* shown = state->asTransition();
+    if (!shown) return false;
+    const std::optional<TransitionSpec>& spec =
+        m_project.slides[static_cast<std::size_t>(shown->from)].transition;
+    if (!spec) return false;
+    const std::optional<TransitionRenderer::RowMix> mix = m_transitions->rowMix(spec->kind, shown->progress);
+    if (!mix || !m_overlays->prepareRows(t)) return false;
+
+    const CacheWindow window = cacheWindow(shown->from, m_lookahead.load());
+    m_cache.retain(window.keepFirst, window.keepLast);
+    const int width = static_cast<int>(m_project.settings.width);
+    const int height = static_cast<int>(m_project.settings.height);
+    // A side the mix gives no weight is neither waited for nor drawn.
+    struct Side {
+        std::shared_ptr<const PreparedSlide> slide;
+        FramingPlan plan;
+        std::optional<OpaqueScan> scan;
+    };
+    Side sides[2];
+    const bool drawn[2] = {mix->readsA(), mix->readsB()};
+    const std::int64_t indices[2] = {shown->from, shown->to};
+    const double locals[2] = {shown->fromLocal, shown->toLocal};
+    for (int i = 0; i < 2; ++i) {
+        if (!drawn[i]) continue;
+        Side& side = sides[i];
+        side.slide = m_cache.get(indices[i]);
+        const MotionKind& motion = m_project.slides[static_cast<std::size_t>(indices[i])].motion;
+        side.plan = m_compositor.plan(*side.slide, motion, locals[i]);
+        // The opaque photo's inside from the fixed-point scan, as drawSlide does.
+        const PixelRect inside = m_compositor.interior(*side.slide, side.plan);
+        if (!inside.empty())
+            side.scan.emplace(side.slide->main, SlideCompositor::photoTransform(side.plan), width, height,
+                              inside);
+    }
+    for (std::int64_t i = window.prefetchFirst; i <= window.prefetchLast; ++i) {
+        m_cache.prefetch(i);
+    }
+    const RenderSettings& settings = m_project.settings;
+    const double factor = wholeVideoFadeFactor(t, m_timeline.totalDuration(), settings.fadeInFromBlack,
+                                               settings.fadeOutToBlack, settings.fps);
+    m_context->parallelFor((height + kBandRows - 1) / kBandRows, [&](int b0, int b1) {
+        TransitionBands& band = transitionBands();
+        for (ScanRows& rowsOfScan : band.scanRows)
+            rowsOfScan.reset();
+        for (int b = b0; b < b1; ++b) {
+            const int first = b * kBandRows;
+            const int count = std::min(kBandRows, height - first);
+            for (int i = 0; i < 2; ++i) {
+                if (!drawn[i]) continue;
+                const Side& side = sides[i];
+                ImageF& rows = band.side[i];
+                rows.resize(width, count);
+                PixelRect skip = side.scan ? side.scan->region() : PixelRect{};
+                skip.top = std::max(skip.top, first);
+                skip.bottom = std::min(skip.bottom, first + count);
+                if (skip.empty()) skip = {};
+                m_compositor.image(*side.slide, side.plan, FrameRows{rows, first, height}, band.serial,
+                                   band.scratch, skip);
+                if (skip.empty()) continue;
+                band.line.resize(4 * static_cast<std::size_t>(skip.right - skip.left));
+                for (int r = skip.top; r < skip.bottom; ++r) {
+                    side.scan->row(r, band.line.data(), band.scanRows[i]);
+                    linear15ToFloat(band.line.data(), rows.row(r - first) + 4 * skip.left, band.line.size());
+                }
+            }
+            // The mix goes into the first side's rows, which it reads pixel by pixel before writing.
+            ImageF& out = band.side[0];
+            out.resize(width, count);
+            TransitionRenderer::mixRow(*mix, band.side[0].pixels.data(), band.side[1].pixels.data(),
+                                       out.pixels.data(), static_cast<std::size_t>(width) * count);
+            const FrameRows rows{out, first, height};
+            m_overlays->applyRows(rows, t, band.serial);
+            if (factor < 1.0) {
+                TransitionRenderer::brightness(out, factor, out, band.serial);
+            }
+            convert(rows, band.serial, LinearPatch{});
+        }
+    });
+    return true;
+}
+
 void FrameRenderer::drawYCbCr(double t, const YCbCrPlanes& dst) {
-    if (drawInBands(t, true, [&](const FrameRows& rows, ThreadPool& pool, const LinearPatch& patch) {
-            toYCbCr420Bt709Fast(rows, dst, pool, patch);
-        })) {
+    const auto convert = [&](const FrameRows& rows, ThreadPool& pool, const LinearPatch& patch) {
+        toYCbCr420Bt709Fast(rows, dst, pool, patch);
+    };
+    if (drawInBands(t, true, convert) || drawTransitionInBands(t, convert)) {
         return;
     }
     image(t); // into m_frame
@@ -309,9 +414,10 @@ void FrameRenderer::drawOutputRgb8(double t, Image8& dst) {
     if (dst.width != width || dst.height != height) {
         dst = Image8(width, height);
     }
-    if (drawInBands(t, false, [&](const FrameRows& rows, ThreadPool& pool, const LinearPatch&) {
-            toOutputRgb8(rows, dst, pool);
-        })) {
+    const auto convert = [&](const FrameRows& rows, ThreadPool& pool, const LinearPatch&) {
+        toOutputRgb8(rows, dst, pool);
+    };
+    if (drawInBands(t, false, convert) || drawTransitionInBands(t, convert)) {
         return;
     }
     toOutputRgb8(image(t), dst, *m_context);

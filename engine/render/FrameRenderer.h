@@ -86,6 +86,10 @@ class FrameRenderer {
     // the rows and handed over as a patch that samples the photo itself.
     using BandConvert = std::function<void(const FrameRows&, ThreadPool&, const LinearPatch&)>;
     bool drawInBands(double t, bool direct, const BandConvert& convert);
+    // The same for a transition whose rows each come from the same rows of its
+    // two sides (TransitionRenderer::rowMix): both sides, the mix, overlays,
+    // fade and conversion a band at a time. False for any other frame.
+    bool drawTransitionInBands(double t, const BandConvert& convert);
 
     std::shared_ptr<ThreadPool> m_context; // first: outlives everything that uses it
     Project m_project;

@@ -48,21 +48,15 @@ void copyOpaqueScaled(const ImageF& src, float k, ImageF& out, ThreadPool& pool)
         8);
 }
 
-// out = ((1 - t) a + t b) over black.
-void dissolveOpaque(const ImageF& a, const ImageF& b, float t, ImageF& out, ThreadPool& pool) {
+void mixOpaque(const TransitionRenderer::RowMix& mix, const ImageF& a, const ImageF& b, ImageF& out,
+               ThreadPool& pool) {
     out.resize(a.width, a.height);
-    const size_t rowFloats = static_cast<size_t>(a.width) * 4;
+    const size_t width = static_cast<size_t>(a.width);
     pool.parallelFor(
         a.height,
         [&](int r0, int r1) {
-            const float* pa = a.pixels.data() + r0 * rowFloats;
-            const float* pb = b.pixels.data() + r0 * rowFloats;
-            float* d = out.pixels.data() + r0 * rowFloats;
-            const size_t n = (r1 - r0) * rowFloats;
-            const __m128 wa = _mm_set1_ps(1.0f - t), wb = _mm_set1_ps(t);
-            for (size_t i = 0; i < n; i += 4)
-                transitions::storeOpaque(d + i, _mm_add_ps(_mm_mul_ps(_mm_loadu_ps(pa + i), wa),
-                                                           _mm_mul_ps(_mm_loadu_ps(pb + i), wb)));
+            for (int r = r0; r < r1; ++r)
+                TransitionRenderer::mixRow(mix, a.row(r), b.row(r), out.row(r), width);
         },
         8);
 }
@@ -131,6 +125,45 @@ double TransitionRenderer::blurDissolveSigma(double p) const {
     return std::sin(kPi * p) * 0.02 * m_width;
 }
 
+std::optional<TransitionRenderer::RowMix> TransitionRenderer::rowMix(TransitionKind kind, double p) const {
+    if (std::isnan(p)) p = 0;
+    const double t = std::clamp(p, 0.0, 1.0);
+    const float ef = static_cast<float>(t * t * (3 - 2 * t));
+    if (isFilterKind(kind) && ef <= 0.0f) return RowMix{1.0f, 0.0f};
+    if (isFilterKind(kind) && ef >= 1.0f) return RowMix{0.0f, 1.0f};
+    switch (kind) {
+    case TransitionKind::dissolve:
+        return RowMix{1.0f - ef, ef};
+    case TransitionKind::fadeThroughBlack:
+        if (p < 0.5) return RowMix{static_cast<float>(1 - Easing::smooth(2 * p)), 0.0f};
+        return RowMix{0.0f, static_cast<float>(Easing::smooth(2 * p - 1))};
+    case TransitionKind::blurDissolve:
+        if (blurDissolveSigma(p) > 0.5) return std::nullopt;
+        return RowMix{1.0f - ef, ef};
+    default:
+        return std::nullopt;
+    }
+}
+
+void TransitionRenderer::mixRow(const RowMix& mix, const float* a, const float* b, float* out,
+                                std::size_t pixels) {
+    const std::size_t n = 4 * pixels;
+    if (mix.readsA() && mix.readsB()) {
+        const __m128 wa = _mm_set1_ps(mix.wa), wb = _mm_set1_ps(mix.wb);
+        for (std::size_t i = 0; i < n; i += 4)
+            transitions::storeOpaque(out + i, _mm_add_ps(_mm_mul_ps(_mm_loadu_ps(a + i), wa),
+                                                         _mm_mul_ps(_mm_loadu_ps(b + i), wb)));
+    } else if (mix.readsA() || mix.readsB()) {
+        const float* s = mix.readsA() ? a : b;
+        const float k = mix.readsA() ? mix.wa : mix.wb;
+        for (std::size_t i = 0; i < n; i += 4)
+            transitions::storeOpaque(out + i, transitions::scale(_mm_loadu_ps(s + i), k));
+    } else {
+        for (std::size_t i = 0; i < n; i += 4)
+            transitions::storeOpaque(out + i, _mm_setzero_ps());
+    }
+}
+
 void TransitionRenderer::brightness(const ImageF& image, double x, ImageF& dst, ThreadPool& pool) {
     scaleChannels(image, static_cast<float>(x), 1.0f, dst, pool);
 }
@@ -166,17 +199,13 @@ void TransitionRenderer::apply(TransitionKind kind, std::uint32_t variant, const
     out.resize(W, H);
     if (W == 0 || H == 0) return;
 
+    if (const std::optional<RowMix> mix = rowMix(kind, p)) {
+        mixOpaque(*mix, a, b, out, pool);
+        return;
+    }
     const double t = std::clamp(p, 0.0, 1.0);
     const double e = t * t * (3 - 2 * t);
     const float ef = static_cast<float>(e);
-    if (isFilterKind(kind) && ef <= 0.0f) {
-        copyOpaque(a, out, pool);
-        return;
-    }
-    if (isFilterKind(kind) && ef >= 1.0f) {
-        copyOpaque(b, out, pool);
-        return;
-    }
 
     const bool shaded = kind == TransitionKind::pageCurl || kind == TransitionKind::ripple;
     const transitions::Frame frame{W, H, m_unit, shaded ? &shading() : nullptr};
@@ -194,9 +223,6 @@ void TransitionRenderer::apply(TransitionKind kind, std::uint32_t variant, const
     };
 
     switch (kind) {
-    case TransitionKind::dissolve:
-        dissolveOpaque(a, b, ef, out, pool);
-        return;
     case TransitionKind::swipe:
         transitions::swipe(frame, a, b, ef, swipeAngle(variant), out, pool);
         return;
@@ -250,23 +276,14 @@ void TransitionRenderer::apply(TransitionKind kind, std::uint32_t variant, const
         flattenOverBlack(out, pool);
         return;
     }
+    case TransitionKind::dissolve:
     case TransitionKind::fadeThroughBlack:
-        if (p < 0.5)
-            copyOpaqueScaled(a, static_cast<float>(1 - Easing::smooth(2 * p)), out, pool);
-        else
-            copyOpaqueScaled(b, static_cast<float>(Easing::smooth(2 * p - 1)), out, pool);
+        return; // drawn by their row mix above
+    case TransitionKind::blurDissolve:
+        // The blur is linear: blurring the dissolve equals dissolving the two blurs.
+        gaussianBlurDissolve(a, b, ef, out, blurDissolveSigma(p), EdgeMode::clamp, pool, m_blur);
+        flattenOverBlack(out, pool);
         return;
-    case TransitionKind::blurDissolve: {
-        const double sigma = blurDissolveSigma(p);
-        if (sigma > 0.5) {
-            // The blur is linear: blurring the dissolve equals dissolving the two blurs.
-            gaussianBlurDissolve(a, b, ef, out, sigma, EdgeMode::clamp, pool, m_blur);
-            flattenOverBlack(out, pool);
-        } else {
-            dissolveOpaque(a, b, ef, out, pool);
-        }
-        return;
-    }
     }
     // An out-of-range kind value: the fallback of a filter that draws nothing.
     copyOpaque(e < 0.5 ? a : b, out, pool);

@@ -2,7 +2,9 @@
 // Draws one frame of the change from one framed slide to the next.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <optional>
 
 #include "engine/model/TransitionSpec.h"
 #include "engine/render/core/GaussianBlur.h"
@@ -31,6 +33,19 @@ class TransitionRenderer {
                ThreadPool& pool);
     void apply(TransitionKind kind, std::uint32_t variant, const ImageF& a, const ImageF& b, double progress,
                ImageF& out, ThreadPool& pool);
+
+    // A frame of a kind whose every output row is made from the same row of the
+    // two sides alone: out = (wa a + wb b) over black, a side of weight 0 not
+    // read at all. Empty for the other kinds. apply() draws these the same way.
+    struct RowMix {
+        float wa = 0;
+        float wb = 0;
+        bool readsA() const { return wa != 0.0f; }
+        bool readsB() const { return wb != 0.0f; }
+    };
+    std::optional<RowMix> rowMix(TransitionKind kind, double progress) const;
+    // out[0, 4 pixels) = the mix of a and b there (a side the mix does not read may be null).
+    static void mixRow(const RowMix& mix, const float* a, const float* b, float* out, std::size_t pixels);
 
     // dst = image with red, green and blue times x (alpha kept). dst may be image.
     static void brightness(const ImageF& image, double x, ImageF& dst, ThreadPool& pool);

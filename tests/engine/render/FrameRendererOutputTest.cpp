@@ -115,6 +115,27 @@ const ShowCase kShows[] = {
          project.logo = mark;
          return project;
      }},
+    {"fades through black, blurred and plain dissolves under a logo, in the whole-video fades",
+     [](const std::filesystem::path& dir) {
+         const std::string wide = writePhoto(dir / "wide.png", makePatternPhoto(640, 400));
+         const std::string tall = writePhoto(dir / "tall.png", makePatternPhoto(300, 520));
+         const std::string logo = writePhoto(dir / "logo.png", makeAlphaPhoto(120, 80));
+         const TransitionSpec black{TransitionKind::fadeThroughBlack, 0.6, 0};
+         const TransitionSpec blurred{TransitionKind::blurDissolve, 0.4, 0};
+         // Short holds: the first and last transitions lie in the fades from and to black.
+         Project project = makeProject(
+             kWidth, kHeight,
+             {makeSlide(wide, 0.2, LayoutMode::fill, kenBurns(1.0, 1.3, {0, 0}, {0.4, -0.3}), black),
+              makeSlide(tall, 0.5, LayoutMode::fitBlurredBackground, kenBurns(1.0, 1.2, {0.5, 0.5}, {-0.5, 0}),
+                        blurred),
+              makeSlide(wide, 0.5, LayoutMode::fill, MotionKind::none(), kDissolve),
+              makeSlide(tall, 0.2, LayoutMode::fitBlurredBackground)},
+             0.4, 0.5);
+         LogoOverlay mark;
+         mark.url = logo;
+         project.logo = mark;
+         return project;
+     }},
 };
 
 class FrameRendererOutput : public ::testing::TestWithParam<ShowCase> {
