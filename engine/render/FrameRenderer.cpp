@@ -322,7 +322,8 @@ bool FrameRenderer::drawTransitionInBands(double t, const BandConvert& convert) 
         m_project.slides[static_cast<std::size_t>(shown->from)].transition;
     if (!spec) return false;
     const std::optional<TransitionRenderer::RowMix> mix = m_transitions->rowMix(spec->kind, shown->progress);
-    if (!mix || !m_overlays->prepareRows(t)) return false;
+    if (!mix && !TransitionRenderer::drawsRowsFromWholeSides(spec->kind)) return false;
+    if (!m_overlays->prepareRows(t)) return false;
 
     const CacheWindow window = cacheWindow(shown->from, m_lookahead.load());
     m_cache.retain(window.keepFirst, window.keepLast);
@@ -335,7 +336,8 @@ bool FrameRenderer::drawTransitionInBands(double t, const BandConvert& convert) 
         std::optional<OpaqueScan> scan;
     };
     Side sides[2];
-    const bool drawn[2] = {mix->readsA(), mix->readsB()};
+    // Without a row mix, the sides are drawn whole first and the transition reads them.
+    const bool drawn[2] = {mix && mix->readsA(), mix && mix->readsB()};
     const std::int64_t indices[2] = {shown->from, shown->to};
     const double locals[2] = {shown->fromLocal, shown->toLocal};
     for (int i = 0; i < 2; ++i) {
@@ -350,8 +352,16 @@ bool FrameRenderer::drawTransitionInBands(double t, const BandConvert& convert) 
             side.scan.emplace(side.slide->main, SlideCompositor::photoTransform(side.plan), width, height,
                               inside);
     }
+    if (!mix) {
+        drawSlide(shown->from, shown->fromLocal, m_from, true);
+        drawSlide(shown->to, shown->toLocal, m_to, true);
+    }
     for (std::int64_t i = window.prefetchFirst; i <= window.prefetchLast; ++i) {
         m_cache.prefetch(i);
+    }
+    if (!mix && !m_transitions->prepareRows(spec->kind, m_from, m_to, shown->progress, *m_context)) {
+        // Not reached: every kind drawn from whole sides prepares when no row mix draws it.
+        return false;
     }
     const RenderSettings& settings = m_project.settings;
     const double factor = wholeVideoFadeFactor(t, m_timeline.totalDuration(), settings.fadeInFromBlack,
@@ -384,8 +394,13 @@ bool FrameRenderer::drawTransitionInBands(double t, const BandConvert& convert) 
             // The mix goes into the first side's rows, which it reads pixel by pixel before writing.
             ImageF& out = band.side[0];
             out.resize(width, count);
-            TransitionRenderer::mixRow(*mix, band.side[0].pixels.data(), band.side[1].pixels.data(),
-                                       out.pixels.data(), static_cast<std::size_t>(width) * count);
+            if (mix) {
+                TransitionRenderer::mixRow(*mix, band.side[0].pixels.data(), band.side[1].pixels.data(),
+                                           out.pixels.data(), static_cast<std::size_t>(width) * count);
+            } else {
+                m_transitions->applyRows(spec->kind, m_from, m_to, shown->progress,
+                                         FrameRows{out, first, height}, band.serial, band.scratch);
+            }
             const FrameRows rows{out, first, height};
             m_overlays->applyRows(rows, t, band.serial);
             if (factor < 1.0) {

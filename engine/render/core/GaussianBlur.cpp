@@ -31,10 +31,11 @@ void makeKernel(double sigma, std::vector<float>& k) {
         k[i] = static_cast<float>(w[i] / sum);
 }
 
-// Horizontal pass of rows [r0, r1) from src into dst (same size).
-// With mixWith, the row blurred is (1 - t) src + t mixWith, mixed on the way in.
+// Horizontal pass of rows [r0, r1) from src into dst (same width; row r at
+// dst row r - dstFirst). With mixWith, the row blurred is (1 - t) src + t
+// mixWith, mixed on the way in.
 void blurRows(const ImageF& src, const ImageF* mixWith, float t, ImageF& dst, const std::vector<float>& k,
-              bool clamp, int r0, int r1) {
+              bool clamp, int r0, int r1, int dstFirst = 0) {
     const int w = src.width;
     const int radius = static_cast<int>(k.size()) - 1;
     std::vector<float> padded(4 * static_cast<size_t>(w + 2 * radius));
@@ -60,7 +61,7 @@ void blurRows(const ImageF& src, const ImageF* mixWith, float t, ImageF& dst, co
             for (int c = 0; c < 4; ++c)
                 p[4 * (radius + w + i) + c] = e ? e[c] : 0.0f;
         }
-        float* d = dst.row(r);
+        float* d = dst.row(r - dstFirst);
         for (int x = 0; x < w; ++x) {
             const float* centre = p + 4 * (x + radius);
             __m128 acc = _mm_mul_ps(_mm_loadu_ps(centre), _mm_set1_ps(k[0]));
@@ -73,25 +74,27 @@ void blurRows(const ImageF& src, const ImageF* mixWith, float t, ImageF& dst, co
     }
 }
 
-// Vertical pass of rows [r0, r1) from src into dst (same size). Each stretch of
+// Vertical pass of rows [r0, r1) from src into dst (same width). Each stretch of
 // 16 floats is summed over all taps in registers, so the output row is written
-// once instead of once per tap; the order of the additions is kept.
-void blurColumns(const ImageF& src, ImageF& dst, const std::vector<float>& k, bool clamp, int r0, int r1) {
-    const int h = src.height;
+// once instead of once per tap; the order of the additions is kept. src may
+// hold only some rows of the h-row image (row r at src row r - srcFirst), those
+// the taps reach; row r goes to dst row r - dstFirst.
+void blurColumns(const ImageF& src, ImageF& dst, const std::vector<float>& k, bool clamp, int r0, int r1,
+                 int h, int srcFirst = 0, int dstFirst = 0) {
     const size_t n = static_cast<size_t>(src.width) * 4;
     const int radius = static_cast<int>(k.size()) - 1;
     std::vector<const float*> ups(radius + 1), downs(radius + 1);
     for (int r = r0; r < r1; ++r) {
-        float* d = dst.row(r);
-        const float* c = src.row(r);
+        float* d = dst.row(r - dstFirst);
+        const float* c = src.row(r - srcFirst);
         for (int j = 1; j <= radius; ++j) {
             const int up = r - j, down = r + j;
             if (clamp) {
-                ups[j] = src.row(std::max(up, 0));
-                downs[j] = src.row(std::min(down, h - 1));
+                ups[j] = src.row(std::max(up, 0) - srcFirst);
+                downs[j] = src.row(std::min(down, h - 1) - srcFirst);
             } else {
-                ups[j] = up >= 0 ? src.row(up) : nullptr;
-                downs[j] = down < h ? src.row(down) : nullptr;
+                ups[j] = up >= 0 ? src.row(up - srcFirst) : nullptr;
+                downs[j] = down < h ? src.row(down - srcFirst) : nullptr;
             }
         }
         auto tap = [&](__m128 acc, int j, size_t i) {
@@ -138,7 +141,8 @@ void directBlur(const ImageF& src, const ImageF* mixWith, float t, ImageF& dst, 
     pool.parallelFor(
         src.height, [&](int r0, int r1) { blurRows(src, mixWith, t, s.pass, s.kernel, clamp, r0, r1); }, 4);
     pool.parallelFor(
-        src.height, [&](int r0, int r1) { blurColumns(s.pass, dst, s.kernel, clamp, r0, r1); }, 4);
+        src.height, [&](int r0, int r1) { blurColumns(s.pass, dst, s.kernel, clamp, r0, r1, src.height); },
+        4);
 }
 
 int reductionFor(double sigma) {
@@ -203,42 +207,61 @@ void reduce(const ImageF& a, const ImageF* b, float t, int f, int margin, bool c
         2);
 }
 
-// dst (w x h) = bilinear expansion of small by f, sample centres aligned with
-// the blocks small was reduced from (margin blocks on each side).
-void expand(const ImageF& small, int f, int margin, int w, int h, ImageF& dst, ThreadPool& pool) {
-    dst.resize(w, h);
-    std::vector<int> x0(w);
-    std::vector<float> fx(w);
+// Where each of w columns samples small in the bilinear expansion by f.
+void expansionColumns(const ImageF& small, int f, int margin, int w, std::vector<int>& x0,
+                      std::vector<float>& fx) {
+    x0.resize(w);
+    fx.resize(w);
     const double offset = (f - 1) / 2.0;
     for (int x = 0; x < w; ++x) {
         const double s = std::clamp((x - offset) / f + margin, 0.0, double(small.width - 1));
         x0[x] = std::min(static_cast<int>(s), std::max(small.width - 2, 0));
         fx[x] = static_cast<float>(s - x0[x]);
     }
+}
+
+// Rows [r0, r1) of the expansion, row r at dst row r - dstFirst.
+void expandRows(const ImageF& small, int f, int margin, const std::vector<int>& x0,
+                const std::vector<float>& fx, ImageF& dst, int r0, int r1, int dstFirst) {
+    const int w = static_cast<int>(x0.size());
+    const double offset = (f - 1) / 2.0;
     const int x1Limit = small.width - 1;
+    for (int r = r0; r < r1; ++r) {
+        const double s = std::clamp((r - offset) / f + margin, 0.0, double(small.height - 1));
+        const int y0 = std::min(static_cast<int>(s), std::max(small.height - 2, 0));
+        const int y1 = std::min(y0 + 1, small.height - 1);
+        const __m128 fy = _mm_set1_ps(static_cast<float>(s - y0));
+        const float* a = small.row(y0);
+        const float* b = small.row(y1);
+        float* d = dst.row(r - dstFirst);
+        for (int x = 0; x < w; ++x) {
+            const int i0 = x0[x], i1 = std::min(i0 + 1, x1Limit);
+            const __m128 ta = _mm_loadu_ps(a + 4 * i0), tb = _mm_loadu_ps(a + 4 * i1);
+            const __m128 ba = _mm_loadu_ps(b + 4 * i0), bb = _mm_loadu_ps(b + 4 * i1);
+            const __m128 vfx = _mm_set1_ps(fx[x]);
+            const __m128 top = _mm_add_ps(ta, _mm_mul_ps(_mm_sub_ps(tb, ta), vfx));
+            const __m128 bot = _mm_add_ps(ba, _mm_mul_ps(_mm_sub_ps(bb, ba), vfx));
+            _mm_storeu_ps(d + 4 * x, _mm_add_ps(top, _mm_mul_ps(_mm_sub_ps(bot, top), fy)));
+        }
+    }
+}
+
+// dst (w x h) = bilinear expansion of small by f, sample centres aligned with
+// the blocks small was reduced from (margin blocks on each side).
+void expand(const ImageF& small, int f, int margin, int w, int h, ImageF& dst, ThreadPool& pool) {
+    dst.resize(w, h);
+    std::vector<int> x0;
+    std::vector<float> fx;
+    expansionColumns(small, f, margin, w, x0, fx);
     pool.parallelFor(
-        h,
-        [&](int r0, int r1) {
-            for (int r = r0; r < r1; ++r) {
-                const double s = std::clamp((r - offset) / f + margin, 0.0, double(small.height - 1));
-                const int y0 = std::min(static_cast<int>(s), std::max(small.height - 2, 0));
-                const int y1 = std::min(y0 + 1, small.height - 1);
-                const __m128 fy = _mm_set1_ps(static_cast<float>(s - y0));
-                const float* a = small.row(y0);
-                const float* b = small.row(y1);
-                float* d = dst.row(r);
-                for (int x = 0; x < w; ++x) {
-                    const int i0 = x0[x], i1 = std::min(i0 + 1, x1Limit);
-                    const __m128 ta = _mm_loadu_ps(a + 4 * i0), tb = _mm_loadu_ps(a + 4 * i1);
-                    const __m128 ba = _mm_loadu_ps(b + 4 * i0), bb = _mm_loadu_ps(b + 4 * i1);
-                    const __m128 vfx = _mm_set1_ps(fx[x]);
-                    const __m128 top = _mm_add_ps(ta, _mm_mul_ps(_mm_sub_ps(tb, ta), vfx));
-                    const __m128 bot = _mm_add_ps(ba, _mm_mul_ps(_mm_sub_ps(bb, ba), vfx));
-                    _mm_storeu_ps(d + 4 * x, _mm_add_ps(top, _mm_mul_ps(_mm_sub_ps(bot, top), fy)));
-                }
-            }
-        },
-        4);
+        h, [&](int r0, int r1) { expandRows(small, f, margin, x0, fx, dst, r0, r1, 0); }, 4);
+}
+
+// The reduction and the remaining sigma of the reduced blur for sigma at reduction f.
+double reducedSigmaFor(double sigma, int f) {
+    // Box reduction and bilinear expansion blur too; the reduced blur takes the rest.
+    const double added = (double(f) * f - 1) / 12.0 + double(f) * f / 6.0;
+    return std::sqrt(std::max(sigma * sigma - added, 0.25)) / f;
 }
 
 void blurImpl(const ImageF& a, const ImageF* b, float t, ImageF& dst, double sigma, EdgeMode edge,
@@ -270,9 +293,7 @@ void blurImpl(const ImageF& a, const ImageF* b, float t, ImageF& dst, double sig
         dst = *input;
         return;
     }
-    // Box reduction and bilinear expansion blur too; the reduced blur takes the rest.
-    const double added = (double(f) * f - 1) / 12.0 + double(f) * f / 6.0;
-    const double reducedSigma = std::sqrt(std::max(sigma * sigma - added, 0.25)) / f;
+    const double reducedSigma = reducedSigmaFor(sigma, f);
     const int margin = clamp ? static_cast<int>(std::ceil(3.0 * reducedSigma)) + 1 : 0;
     reduce(a, b, t, f, margin, clamp, s.reduced, pool);
     directBlur(s.reduced, nullptr, 0.0f, s.blurred, reducedSigma, clamp, pool, s);
@@ -294,6 +315,55 @@ void gaussianBlur(const ImageF& src, ImageF& dst, double sigma, EdgeMode edge, T
 void gaussianBlurDissolve(const ImageF& a, const ImageF& b, float t, ImageF& dst, double sigma, EdgeMode edge,
                           ThreadPool& pool, BlurScratch& scratch) {
     blurImpl(a, &b, t, dst, sigma, edge, pool, scratch);
+}
+
+void BlurDissolveRows::prepare(const ImageF& a, const ImageF& b, float t, double sigma, EdgeMode edge,
+                               ThreadPool& pool) {
+    m_a = &a;
+    m_b = &b;
+    m_t = t;
+    m_sigma = sigma;
+    m_clamp = edge == EdgeMode::clamp;
+    m_f = reductionFor(sigma);
+    if (m_f == 1) {
+        if (sigma > 0) makeKernel(sigma, m_kernel);
+        return;
+    }
+    const double reducedSigma = reducedSigmaFor(sigma, m_f);
+    m_margin = m_clamp ? static_cast<int>(std::ceil(3.0 * reducedSigma)) + 1 : 0;
+    reduce(a, &b, t, m_f, m_margin, m_clamp, m_scratch.reduced, pool);
+    directBlur(m_scratch.reduced, nullptr, 0.0f, m_scratch.blurred, reducedSigma, m_clamp, pool, m_scratch);
+    expansionColumns(m_scratch.blurred, m_f, m_margin, a.width, m_x0, m_fx);
+}
+
+void BlurDissolveRows::rows(int first, int count, ImageF& dst, int dstRow, ImageF& scratch) const {
+    const ImageF& a = *m_a;
+    const ImageF& b = *m_b;
+    if (a.empty() || count <= 0) return;
+    const int shift = first - dstRow;
+    if (m_f > 1) {
+        expandRows(m_scratch.blurred, m_f, m_margin, m_x0, m_fx, dst, first, first + count, shift);
+        return;
+    }
+    if (!(m_sigma > 0)) {
+        const float u = 1.0f - m_t;
+        const std::size_t n = 4 * static_cast<std::size_t>(a.width);
+        for (int r = first; r < first + count; ++r) {
+            const float* pa = a.row(r);
+            const float* pb = b.row(r);
+            float* d = dst.row(r - shift);
+            for (std::size_t i = 0; i < n; ++i)
+                d[i] = pa[i] * u + pb[i] * m_t;
+        }
+        return;
+    }
+    // The horizontal pass of the rows the vertical taps reach, then the vertical pass.
+    const int radius = static_cast<int>(m_kernel.size()) - 1;
+    const int lo = std::max(0, first - radius);
+    const int hi = std::min(a.height, first + count + radius);
+    scratch.resize(a.width, hi - lo);
+    blurRows(a, &b, m_t, scratch, m_kernel, m_clamp, lo, hi, lo);
+    blurColumns(scratch, dst, m_kernel, m_clamp, first, first + count, a.height, lo, shift);
 }
 
 } // namespace slideengine

@@ -38,4 +38,29 @@ void gaussianBlur(const ImageF& src, ImageF& dst, double sigma, EdgeMode edge, T
 void gaussianBlurDissolve(const ImageF& a, const ImageF& b, float t, ImageF& dst, double sigma, EdgeMode edge,
                           ThreadPool& pool, BlurScratch& scratch);
 
+// gaussianBlurDissolve drawn some rows at a time: prepare() does the part that
+// needs the whole image once (the reduced blur, for large sigmas), rows() then
+// gives any rows of the same result, from several threads at once. a and b
+// must outlive the rows drawn.
+class BlurDissolveRows {
+  public:
+    void prepare(const ImageF& a, const ImageF& b, float t, double sigma, EdgeMode edge, ThreadPool& pool);
+    // Rows [first, first + count) of the result into dst from row dstRow on (dst
+    // has a's width). scratch: the caller's, one per thread.
+    void rows(int first, int count, ImageF& dst, int dstRow, ImageF& scratch) const;
+
+  private:
+    const ImageF* m_a = nullptr;
+    const ImageF* m_b = nullptr;
+    float m_t = 0;
+    double m_sigma = 0;
+    bool m_clamp = false;
+    int m_f = 1;
+    int m_margin = 0;
+    BlurScratch m_scratch; // the reduced image and its blur
+    std::vector<float> m_kernel;
+    std::vector<int> m_x0;
+    std::vector<float> m_fx;
+};
+
 } // namespace slideengine

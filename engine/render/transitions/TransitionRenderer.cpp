@@ -164,6 +164,110 @@ void TransitionRenderer::mixRow(const RowMix& mix, const float* a, const float* 
     }
 }
 
+bool TransitionRenderer::drawsRowsFromWholeSides(TransitionKind kind) {
+    switch (kind) {
+    case TransitionKind::pushLeft:
+    case TransitionKind::pushRight:
+    case TransitionKind::pushUp:
+    case TransitionKind::pushDown:
+    case TransitionKind::slideLeft:
+    case TransitionKind::slideRight:
+    case TransitionKind::slideUp:
+    case TransitionKind::slideDown:
+    case TransitionKind::zoomCrossfade:
+    case TransitionKind::blurDissolve:
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool TransitionRenderer::prepareRows(TransitionKind kind, const ImageF& a, const ImageF& b, double p,
+                                     ThreadPool& pool) {
+    if (std::isnan(p)) p = 0;
+    if (rowMix(kind, p) || !drawsRowsFromWholeSides(kind)) return false;
+    switch (kind) {
+    case TransitionKind::blurDissolve: {
+        const double t = std::clamp(p, 0.0, 1.0);
+        const float ef = static_cast<float>(t * t * (3 - 2 * t));
+        m_blurRows.prepare(a, b, ef, blurDissolveSigma(p), EdgeMode::clamp, pool);
+        return true;
+    }
+    default:
+        return true;
+    }
+}
+
+void TransitionRenderer::applyRows(TransitionKind kind, const ImageF& a, const ImageF& b, double p,
+                                   FrameRows out, ThreadPool& pool, ImageF& scratch) const {
+    if (std::isnan(p)) p = 0;
+    const int W = m_width, H = m_height;
+    const int first = out.firstRow;
+    const int count = out.rows.height;
+    const double t = std::clamp(p, 0.0, 1.0);
+    const double e = t * t * (3 - 2 * t);
+    const WarpOptions replace{EdgeMode::transparent, BlendMode::replace};
+    const WarpOptions over{EdgeMode::transparent, BlendMode::over};
+    // As apply() draws them, on these rows.
+    auto push = [&](double ax, double ay, double bx, double by) {
+        drawTransformed(a, AffineTransform::translation(ax, ay), out, pool, replace);
+        drawTransformed(b, AffineTransform::translation(bx, by), out, pool, over);
+        flattenOverBlack(out.rows, pool);
+    };
+    auto slide = [&](double bx, double by) {
+        const float k = static_cast<float>(1 - 0.35 * e);
+        const std::size_t n = 4 * static_cast<std::size_t>(W);
+        for (int r = 0; r < count; ++r) {
+            const float* s = a.row(first + r);
+            float* d = out.rows.row(r);
+            for (std::size_t i = 0; i < n; i += 4)
+                transitions::storeOpaque(d + i, transitions::scale(_mm_loadu_ps(s + i), k));
+        }
+        drawTransformed(b, AffineTransform::translation(bx, by), out, pool, over);
+        flattenOverBlack(out.rows, pool);
+    };
+    switch (kind) {
+    case TransitionKind::pushLeft:
+        push(-e * W, 0, (1 - e) * W, 0);
+        return;
+    case TransitionKind::pushRight:
+        push(e * W, 0, -(1 - e) * W, 0);
+        return;
+    case TransitionKind::pushUp:
+        push(0, e * H, 0, -(1 - e) * H);
+        return;
+    case TransitionKind::pushDown:
+        push(0, -e * H, 0, (1 - e) * H);
+        return;
+    case TransitionKind::slideLeft:
+        slide((1 - e) * W, 0);
+        return;
+    case TransitionKind::slideRight:
+        slide(-(1 - e) * W, 0);
+        return;
+    case TransitionKind::slideUp:
+        slide(0, -(1 - e) * H);
+        return;
+    case TransitionKind::slideDown:
+        slide(0, (1 - e) * H);
+        return;
+    case TransitionKind::zoomCrossfade: {
+        const PointD centre{W / 2.0, H / 2.0};
+        drawTransformed(a, AffineTransform::scaleAbout(centre, 1 + 0.3 * e), out, pool, replace);
+        drawTransformed(b, AffineTransform::scaleAbout(centre, 0.85 + 0.15 * e), out, pool,
+                        {EdgeMode::transparent, BlendMode::over, static_cast<float>(e)});
+        flattenOverBlack(out.rows, pool);
+        return;
+    }
+    case TransitionKind::blurDissolve:
+        m_blurRows.rows(first, count, out.rows, 0, scratch);
+        flattenOverBlack(out.rows, pool);
+        return;
+    default:
+        return;
+    }
+}
+
 void TransitionRenderer::brightness(const ImageF& image, double x, ImageF& dst, ThreadPool& pool) {
     scaleChannels(image, static_cast<float>(x), 1.0f, dst, pool);
 }

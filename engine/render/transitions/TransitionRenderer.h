@@ -47,6 +47,20 @@ class TransitionRenderer {
     // out[0, 4 pixels) = the mix of a and b there (a side the mix does not read may be null).
     static void mixRow(const RowMix& mix, const float* a, const float* b, float* out, std::size_t pixels);
 
+    // The moving kinds (push, slide, zoom cross-fade) and the blurred dissolve
+    // drawn from whole sides a band of rows at a time: prepareRows() once per
+    // frame (false for the other kinds and for a frame rowMix draws: nothing
+    // is prepared then), then applyRows()
+    // for any rows, from several threads at once, each with a pool of its own.
+    // The same pixels as apply(); a and b are of the frame size and outlive the
+    // rows drawn.
+    static bool drawsRowsFromWholeSides(TransitionKind kind);
+    bool prepareRows(TransitionKind kind, const ImageF& a, const ImageF& b, double progress,
+                     ThreadPool& pool);
+    // scratch: the caller's, one per thread.
+    void applyRows(TransitionKind kind, const ImageF& a, const ImageF& b, double progress, FrameRows out,
+                   ThreadPool& pool, ImageF& scratch) const;
+
     // dst = image with red, green and blue times x (alpha kept). dst may be image.
     static void brightness(const ImageF& image, double x, ImageF& dst, ThreadPool& pool);
     // dst = image with alpha times a (premultiplied: every channel times a). dst may be image.
@@ -77,6 +91,7 @@ class TransitionRenderer {
     ImageF m_inputA;          // inputs not of the frame size, cut to it
     ImageF m_inputB;
     BlurScratch m_blur;
+    BlurDissolveRows m_blurRows;
 };
 
 } // namespace slideengine

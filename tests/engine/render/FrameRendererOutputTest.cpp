@@ -126,8 +126,8 @@ const ShowCase kShows[] = {
          Project project = makeProject(
              kWidth, kHeight,
              {makeSlide(wide, 0.2, LayoutMode::fill, kenBurns(1.0, 1.3, {0, 0}, {0.4, -0.3}), black),
-              makeSlide(tall, 0.5, LayoutMode::fitBlurredBackground, kenBurns(1.0, 1.2, {0.5, 0.5}, {-0.5, 0}),
-                        blurred),
+              makeSlide(tall, 0.5, LayoutMode::fitBlurredBackground,
+                        kenBurns(1.0, 1.2, {0.5, 0.5}, {-0.5, 0}), blurred),
               makeSlide(wide, 0.5, LayoutMode::fill, MotionKind::none(), kDissolve),
               makeSlide(tall, 0.2, LayoutMode::fitBlurredBackground)},
              0.4, 0.5);
@@ -135,6 +135,27 @@ const ShowCase kShows[] = {
          mark.url = logo;
          project.logo = mark;
          return project;
+     }},
+    {"pushes, slides and a zoom cross-fade over moving sides, one under text",
+     [](const std::filesystem::path& dir) {
+         const std::string wide = writePhoto(dir / "wide.png", makePatternPhoto(640, 400));
+         const std::string tall = writePhoto(dir / "tall.png", makePatternPhoto(300, 520));
+         const auto moving = [](TransitionKind kind) { return TransitionSpec{kind, 0.5, 0}; };
+         Slide titled = makeSlide(tall, 0.3, LayoutMode::fitBlurredBackground,
+                                  kenBurns(1.0, 1.2, {0.5, 0.5}, {-0.5, 0}), moving(TransitionKind::slideUp));
+         titled.texts = {TextLayer::title("Mùa hè 2026")};
+         return makeProject(
+             kWidth, kHeight,
+             {makeSlide(wide, 0.3, LayoutMode::fill, kenBurns(1.0, 1.3, {0, 0}, {0.4, -0.3}),
+                        moving(TransitionKind::pushLeft)),
+              titled,
+              makeSlide(wide, 0.3, LayoutMode::fill, MotionKind::none(),
+                        moving(TransitionKind::zoomCrossfade)),
+              makeSlide(tall, 0.3, LayoutMode::fitBlurredBackground, MotionKind::none(),
+                        moving(TransitionKind::pushDown)),
+              makeSlide(wide, 0.3, LayoutMode::fill, kenBurns(1.25, 1.0, {-0.8, 0.5}, {0.6, 0}),
+                        moving(TransitionKind::slideRight)),
+              makeSlide(tall, 0.3, LayoutMode::fitBlurredBackground)});
      }},
 };
 
