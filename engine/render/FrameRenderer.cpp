@@ -44,6 +44,9 @@ struct BandScratch {
     // One per scanned piece: the photo and the backdrop's four sides.
     ScanRows scanRows[5];
     ThreadPool serial{1};
+    // A transition's second side (the first is in rows), and a scanned row.
+    ImageF otherSide;
+    std::vector<std::uint16_t> line;
 };
 
 BandScratch& bandScratch() {
@@ -64,20 +67,6 @@ void linear15ToFloat(const std::uint16_t* s, float* d, std::size_t count) {
     }
     for (; i < count; ++i)
         d[i] = float(s[i]) * kToFloat;
-}
-
-// A transition's two sides, a band at a time, on each drawing thread.
-struct TransitionBands {
-    ImageF side[2];
-    ImageF scratch;
-    ScanRows scanRows[2];
-    std::vector<std::uint16_t> line;
-    ThreadPool serial{1};
-};
-
-TransitionBands& transitionBands() {
-    thread_local TransitionBands bands;
-    return bands;
 }
 
 } // namespace
@@ -367,16 +356,17 @@ bool FrameRenderer::drawTransitionInBands(double t, const BandConvert& convert) 
     const double factor = wholeVideoFadeFactor(t, m_timeline.totalDuration(), settings.fadeInFromBlack,
                                                settings.fadeOutToBlack, settings.fps);
     m_context->parallelFor((height + kBandRows - 1) / kBandRows, [&](int b0, int b1) {
-        TransitionBands& band = transitionBands();
+        BandScratch& band = bandScratch();
         for (ScanRows& rowsOfScan : band.scanRows)
             rowsOfScan.reset();
+        ImageF* sideRows[2] = {&band.rows, &band.otherSide};
         for (int b = b0; b < b1; ++b) {
             const int first = b * kBandRows;
             const int count = std::min(kBandRows, height - first);
             for (int i = 0; i < 2; ++i) {
                 if (!drawn[i]) continue;
                 const Side& side = sides[i];
-                ImageF& rows = band.side[i];
+                ImageF& rows = *sideRows[i];
                 rows.resize(width, count);
                 PixelRect skip = side.scan ? side.scan->region() : PixelRect{};
                 skip.top = std::max(skip.top, first);
@@ -392,10 +382,10 @@ bool FrameRenderer::drawTransitionInBands(double t, const BandConvert& convert) 
                 }
             }
             // The mix goes into the first side's rows, which it reads pixel by pixel before writing.
-            ImageF& out = band.side[0];
+            ImageF& out = band.rows;
             out.resize(width, count);
             if (mix) {
-                TransitionRenderer::mixRow(*mix, band.side[0].pixels.data(), band.side[1].pixels.data(),
+                TransitionRenderer::mixRow(*mix, band.rows.pixels.data(), band.otherSide.pixels.data(),
                                            out.pixels.data(), static_cast<std::size_t>(width) * count);
             } else {
                 m_transitions->applyRows(spec->kind, m_from, m_to, shown->progress,
@@ -407,18 +397,30 @@ bool FrameRenderer::drawTransitionInBands(double t, const BandConvert& convert) 
                 TransitionRenderer::brightness(out, factor, out, band.serial);
             }
             convert(rows, band.serial, LinearPatch{});
+            // The blur's taller scratch is not kept on every thread between frames.
+            if (band.scratch.pixels.size() > band.rows.pixels.size()) band.scratch = ImageF();
         }
     });
     return true;
+}
+
+void FrameRenderer::releaseWholeFrames() {
+    m_frame = ImageF();
+    m_from = ImageF();
+    m_to = ImageF();
+    m_scratch = ImageF();
+    m_transitions->releaseScratch();
 }
 
 void FrameRenderer::drawYCbCr(double t, const YCbCrPlanes& dst) {
     const auto convert = [&](const FrameRows& rows, ThreadPool& pool, const LinearPatch& patch) {
         toYCbCr420Bt709Fast(rows, dst, pool, patch);
     };
-    if (drawInBands(t, true, convert) || drawTransitionInBands(t, convert)) {
+    if (drawInBands(t, true, convert)) {
+        releaseWholeFrames();
         return;
     }
+    if (drawTransitionInBands(t, convert)) return;
     image(t); // into m_frame
     toYCbCr420Bt709Fast(FrameRows::whole(m_frame), dst, *m_context);
 }
@@ -432,9 +434,11 @@ void FrameRenderer::drawOutputRgb8(double t, Image8& dst) {
     const auto convert = [&](const FrameRows& rows, ThreadPool& pool, const LinearPatch&) {
         toOutputRgb8(rows, dst, pool);
     };
-    if (drawInBands(t, false, convert) || drawTransitionInBands(t, convert)) {
+    if (drawInBands(t, false, convert)) {
+        releaseWholeFrames();
         return;
     }
+    if (drawTransitionInBands(t, convert)) return;
     toOutputRgb8(image(t), dst, *m_context);
 }
 

@@ -90,6 +90,10 @@ class FrameRenderer {
     // two sides (TransitionRenderer::rowMix): both sides, the mix, overlays,
     // fade and conversion a band at a time. False for any other frame.
     bool drawTransitionInBands(double t, const BandConvert& convert);
+    // Frees the whole-frame buffers (about 130 MB at 1080p) once a frame is
+    // drawn without them: a slide's preparation, which starts as a transition
+    // ends, then does not come on top of them.
+    void releaseWholeFrames();
 
     std::shared_ptr<ThreadPool> m_context; // first: outlives everything that uses it
     Project m_project;

@@ -268,6 +268,11 @@ void TransitionRenderer::applyRows(TransitionKind kind, const ImageF& a, const I
     }
 }
 
+void TransitionRenderer::releaseScratch() {
+    m_blur = BlurScratch();
+    m_blurRows = BlurDissolveRows();
+}
+
 void TransitionRenderer::brightness(const ImageF& image, double x, ImageF& dst, ThreadPool& pool) {
     scaleChannels(image, static_cast<float>(x), 1.0f, dst, pool);
 }

@@ -61,6 +61,9 @@ class TransitionRenderer {
     void applyRows(TransitionKind kind, const ImageF& a, const ImageF& b, double progress, FrameRows out,
                    ThreadPool& pool, ImageF& scratch) const;
 
+    // Frees the blur's buffers kept from frame to frame.
+    void releaseScratch();
+
     // dst = image with red, green and blue times x (alpha kept). dst may be image.
     static void brightness(const ImageF& image, double x, ImageF& dst, ThreadPool& pool);
     // dst = image with alpha times a (premultiplied: every channel times a). dst may be image.
