@@ -325,8 +325,7 @@ bool FrameRenderer::drawTransitionInBands(double t, const BandConvert& convert) 
         std::optional<OpaqueScan> scan;
     };
     Side sides[2];
-    // Without a row mix, the sides are drawn whole first and the transition reads them.
-    const bool drawn[2] = {mix && mix->readsA(), mix && mix->readsB()};
+    const bool drawn[2] = {!mix || mix->readsA(), !mix || mix->readsB()};
     const std::int64_t indices[2] = {shown->from, shown->to};
     const double locals[2] = {shown->fromLocal, shown->toLocal};
     for (int i = 0; i < 2; ++i) {
@@ -341,9 +340,45 @@ bool FrameRenderer::drawTransitionInBands(double t, const BandConvert& convert) 
             side.scan.emplace(side.slide->main, SlideCompositor::photoTransform(side.plan), width, height,
                               inside);
     }
+    // Side i's rows [first, first + count) into the band's rows for it: the
+    // compositor's band with the scanned inside, as drawSlide draws them.
+    const auto drawSide = [&](BandScratch& band, int i, int first, int count) {
+        const Side& side = sides[i];
+        ImageF& rows = i == 0 ? band.rows : band.otherSide;
+        rows.resize(width, count);
+        PixelRect skip = side.scan ? side.scan->region() : PixelRect{};
+        skip.top = std::max(skip.top, first);
+        skip.bottom = std::min(skip.bottom, first + count);
+        if (skip.empty()) skip = {};
+        m_compositor.image(*side.slide, side.plan, FrameRows{rows, first, height}, band.serial, band.scratch,
+                           skip);
+        if (skip.empty()) return;
+        band.line.resize(4 * static_cast<std::size_t>(skip.right - skip.left));
+        for (int r = skip.top; r < skip.bottom; ++r) {
+            side.scan->row(r, band.line.data(), band.scanRows[i]);
+            linear15ToFloat(band.line.data(), rows.row(r - first) + 4 * skip.left, band.line.size());
+        }
+    };
+    const int bands = (height + kBandRows - 1) / kBandRows;
     if (!mix) {
-        drawSlide(shown->from, shown->fromLocal, m_from, true);
-        drawSlide(shown->to, shown->toLocal, m_to, true);
+        // The moving kinds read other rows of the sides: both are drawn whole
+        // first, in one pass of bands.
+        m_from.resize(width, height);
+        m_to.resize(width, height);
+        m_context->parallelFor(bands, [&](int b0, int b1) {
+            BandScratch& band = bandScratch();
+            for (ScanRows& rowsOfScan : band.scanRows)
+                rowsOfScan.reset();
+            for (int b = b0; b < b1; ++b) {
+                const int first = b * kBandRows;
+                const int count = std::min(kBandRows, height - first);
+                for (int i = 0; i < 2; ++i) {
+                    drawSide(band, i, first, count);
+                    const ImageF& rows = i == 0 ? band.rows : band.otherSide;
+                    std::copy(rows.pixels.begin(), rows.pixels.end(), (i == 0 ? m_from : m_to).row(first));
+                }
+            }
+        });
     }
     for (std::int64_t i = window.prefetchFirst; i <= window.prefetchLast; ++i) {
         m_cache.prefetch(i);
@@ -355,31 +390,15 @@ bool FrameRenderer::drawTransitionInBands(double t, const BandConvert& convert) 
     const RenderSettings& settings = m_project.settings;
     const double factor = wholeVideoFadeFactor(t, m_timeline.totalDuration(), settings.fadeInFromBlack,
                                                settings.fadeOutToBlack, settings.fps);
-    m_context->parallelFor((height + kBandRows - 1) / kBandRows, [&](int b0, int b1) {
+    m_context->parallelFor(bands, [&](int b0, int b1) {
         BandScratch& band = bandScratch();
         for (ScanRows& rowsOfScan : band.scanRows)
             rowsOfScan.reset();
-        ImageF* sideRows[2] = {&band.rows, &band.otherSide};
         for (int b = b0; b < b1; ++b) {
             const int first = b * kBandRows;
             const int count = std::min(kBandRows, height - first);
-            for (int i = 0; i < 2; ++i) {
-                if (!drawn[i]) continue;
-                const Side& side = sides[i];
-                ImageF& rows = *sideRows[i];
-                rows.resize(width, count);
-                PixelRect skip = side.scan ? side.scan->region() : PixelRect{};
-                skip.top = std::max(skip.top, first);
-                skip.bottom = std::min(skip.bottom, first + count);
-                if (skip.empty()) skip = {};
-                m_compositor.image(*side.slide, side.plan, FrameRows{rows, first, height}, band.serial,
-                                   band.scratch, skip);
-                if (skip.empty()) continue;
-                band.line.resize(4 * static_cast<std::size_t>(skip.right - skip.left));
-                for (int r = skip.top; r < skip.bottom; ++r) {
-                    side.scan->row(r, band.line.data(), band.scanRows[i]);
-                    linear15ToFloat(band.line.data(), rows.row(r - first) + 4 * skip.left, band.line.size());
-                }
+            for (int i = 0; i < 2 && mix; ++i) {
+                if (drawn[i]) drawSide(band, i, first, count);
             }
             // The mix goes into the first side's rows, which it reads pixel by pixel before writing.
             ImageF& out = band.rows;
