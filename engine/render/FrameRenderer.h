@@ -54,8 +54,9 @@ class FrameRenderer {
     // image(t). A slide shown on its own (with its motion, resting or moving
     // overlays and the whole-video fade) is drawn a band of rows at a time
     // straight into the planes, each band framed, overlaid and converted while
-    // it is in the cache; transitions draw the whole frame first. Throws what
-    // image(t) throws.
+    // it is in the cache; so are transitions, from bands of both sides or, for
+    // those that read other rows, from both sides drawn whole (the remaining
+    // filter kinds draw the whole frame first). Throws what image(t) throws.
     void drawYCbCr(double t, const YCbCrPlanes& dst);
     // The frame at time t as the preview shows it, toOutputRgb8 of image(t),
     // drawn the same way. dst is resized.
