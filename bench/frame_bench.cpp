@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Time of one 1080p output frame of a fill and a fit slide with motion (slide
-// cache warm), and of one slide preparation from a 12-megapixel JPEG. Each is
-// printed as a ratio to a plain copy of a 1080p frame measured in the same run.
+// cache warm): the float frame, the export's Y'CbCr planes and the preview's
+// 8-bit RGB at 960 px; and of one slide preparation from a 12-megapixel JPEG.
+// Each is printed as a ratio to a plain copy of a 1080p frame measured in the
+// same run.
 #include "bench/RatioReporter.h"
 #include "engine/model/Project.h"
 #include "engine/render/FrameRenderer.h"
@@ -13,8 +15,10 @@
 #include <benchmark/benchmark.h>
 #include <vips/vips.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <ctime>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -67,16 +71,18 @@ struct Fixture {
     }
     ~Fixture() { std::filesystem::remove_all(dir); }
 
-    se::Project project(se::LayoutMode layout) const {
+    // zoom: the motion's end; a fitted photo of the built-in looks zooms to at
+    // most 1.06 and mostly stays inside the frame.
+    se::Project project(se::LayoutMode layout, int width = 1920, double zoom = 1.12) const {
         se::Project p;
-        p.settings.width = 1920;
-        p.settings.height = 1080;
+        p.settings.width = width;
+        p.settings.height = width * 9 / 16;
         p.settings.fps = 30;
         se::Slide slide;
         slide.imageURL = photo;
         slide.duration = 5;
         slide.layout = layout;
-        slide.motion = se::MotionKind::kenBurns(se::KenBurns{1.0, 1.12, {-0.3, 0.2}, {0.4, -0.3}});
+        slide.motion = se::MotionKind::kenBurns(se::KenBurns{1.0, zoom, {-0.3, 0.2}, {0.4, -0.3}});
         p.slides = {slide};
         return p;
     }
@@ -116,6 +122,64 @@ void BM_FitSlideFrame(benchmark::State& state) {
     slideFrames(state, se::LayoutMode::fitBlurredBackground);
 }
 
+double processCpuSeconds() {
+    timespec ts{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
+    return double(ts.tv_sec) + double(ts.tv_nsec) / 1e9;
+}
+
+// CPU of every thread of the process per frame, the figure that counts when
+// drawing shares the cores with the encoder.
+void reportCpu(benchmark::State& state, double cpuStart) {
+    state.counters["process_cpu_ms"] =
+        1000 * (processCpuSeconds() - cpuStart) / std::max<double>(1, double(state.iterations()));
+}
+
+// The export's drawing: the frame straight into the encoder's planes.
+void planesFrames(benchmark::State& state, se::LayoutMode layout) {
+    se::FrameRenderer renderer(fixture().project(layout, 1920, layout == se::LayoutMode::fill ? 1.12 : 1.04),
+                               state.range(0) == 1 ? fixture().single : fixture().pool);
+    std::vector<std::uint8_t> y(1920 * 1080), cb(960 * 540), cr(960 * 540);
+    const se::YCbCrPlanes planes{y.data(), 1920, cb.data(), 960, cr.data(), 960};
+    renderer.drawYCbCr(0.0, planes);
+    int frame = 0;
+    const double cpuStart = processCpuSeconds();
+    for (auto _ : state) {
+        renderer.drawYCbCr(0.1 + (frame++ % 140) / 30.0, planes);
+        benchmark::DoNotOptimize(y.data());
+    }
+    reportCpu(state, cpuStart);
+}
+
+void BM_FillSlidePlanes(benchmark::State& state) {
+    planesFrames(state, se::LayoutMode::fill);
+}
+void BM_FitSlidePlanes(benchmark::State& state) {
+    planesFrames(state, se::LayoutMode::fitBlurredBackground);
+}
+
+// The live preview's drawing at 960 px.
+void previewFrames(benchmark::State& state, se::LayoutMode layout) {
+    se::FrameRenderer renderer(fixture().project(layout, 960, layout == se::LayoutMode::fill ? 1.12 : 1.04),
+                               state.range(0) == 1 ? fixture().single : fixture().pool);
+    se::Image8 shown;
+    renderer.drawOutputRgb8(0.0, shown);
+    int frame = 0;
+    const double cpuStart = processCpuSeconds();
+    for (auto _ : state) {
+        renderer.drawOutputRgb8(0.1 + (frame++ % 140) / 30.0, shown);
+        benchmark::DoNotOptimize(shown.pixels.data());
+    }
+    reportCpu(state, cpuStart);
+}
+
+void BM_FillSlidePreview960(benchmark::State& state) {
+    previewFrames(state, se::LayoutMode::fill);
+}
+void BM_FitSlidePreview960(benchmark::State& state) {
+    previewFrames(state, se::LayoutMode::fitBlurredBackground);
+}
+
 void preparation(benchmark::State& state, se::LayoutMode layout) {
     const se::SlidePreparer preparer(*fixture().pool, fixture().project(layout).settings);
     const se::Slide slide = fixture().project(layout).slides.front();
@@ -132,7 +196,6 @@ void BM_PrepareFit12MP(benchmark::State& state) {
     preparation(state, se::LayoutMode::fitBlurredBackground);
 }
 
-
 } // namespace
 
 BENCHMARK(BM_FrameCopy)->Unit(benchmark::kMillisecond)->Repetitions(7)->ReportAggregatesOnly(true);
@@ -143,6 +206,30 @@ BENCHMARK(BM_FillSlideFrame)
     ->Repetitions(7)
     ->ReportAggregatesOnly(true);
 BENCHMARK(BM_FitSlideFrame)
+    ->Arg(kThreads)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(7)
+    ->ReportAggregatesOnly(true);
+BENCHMARK(BM_FillSlidePlanes)
+    ->Arg(kThreads)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(7)
+    ->ReportAggregatesOnly(true);
+BENCHMARK(BM_FitSlidePlanes)
+    ->Arg(kThreads)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(7)
+    ->ReportAggregatesOnly(true);
+BENCHMARK(BM_FillSlidePreview960)
+    ->Arg(kThreads)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(7)
+    ->ReportAggregatesOnly(true);
+BENCHMARK(BM_FitSlidePreview960)
     ->Arg(kThreads)
     ->Arg(1)
     ->Unit(benchmark::kMillisecond)
