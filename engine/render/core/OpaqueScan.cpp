@@ -68,12 +68,12 @@ OpaqueScan::OpaqueScan(const Image8& src, const AffineTransform& srcToDst, int f
     if (wanted.empty()) return;
     m_region = wanted;
     m_x0.resize(static_cast<std::size_t>(wanted.right - wanted.left));
-    m_wx.resize(m_x0.size());
+    m_wx.resize(4 * m_x0.size());
     for (int x = wanted.left; x < wanted.right; ++x) {
         const double sx = ax * x + cx;
         const double f0 = std::floor(sx);
         m_x0[x - wanted.left] = static_cast<int>(f0);
-        m_wx[x - wanted.left] = q15(sx - f0);
+        std::fill_n(m_wx.begin() + 4 * (x - wanted.left), 4, q15(sx - f0));
     }
     m_spanLo = m_x0.front();
     m_spanHi = m_x0.back() + 1;
@@ -84,7 +84,8 @@ const std::uint16_t* OpaqueScan::decoded(int y, int keep, ScanRows& rows) const 
         if (rows.m_y[i] == y) return rows.m_texels[i].data();
     const int slot = rows.m_y[0] == keep ? 1 : 0;
     std::vector<std::uint16_t>& texels = rows.m_texels[slot];
-    texels.resize(4 * static_cast<std::size_t>(m_src->width));
+    // One texel to spare: the rows are mixed two texels at a time.
+    texels.resize(4 * static_cast<std::size_t>(m_src->width) + 4);
     const std::uint16_t* lut = srgbToLinear15Table();
     const std::uint8_t* s = m_src->row(y);
     std::uint16_t* d = texels.data();
@@ -106,16 +107,23 @@ void OpaqueScan::row(int row, std::uint16_t* out, ScanRows& rows) const {
     const __m128i wy = _mm_set1_epi16(q15(sy - f0));
     const std::uint16_t* top = decoded(y0, -1, rows);
     const std::uint16_t* bottom = decoded(y0 + 1, y0, rows);
+    // The two rows mixed once per texel of the span (two texels a register),
+    // then each pixel from its pair of mixed texels: values and their
+    // differences fit signed 16 bits.
+    std::vector<std::uint16_t>& mixed = rows.m_mixed;
+    mixed.resize(4 * static_cast<std::size_t>(m_src->width) + 4);
+    for (int x = m_spanLo & ~1; x <= m_spanHi; x += 2) {
+        const __m128i t = _mm_loadu_si128(reinterpret_cast<const __m128i*>(top + 4 * x));
+        const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bottom + 4 * x));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(mixed.data() + 4 * x),
+                         _mm_add_epi16(t, _mm_mulhrs_epi16(_mm_sub_epi16(b, t), wy)));
+    }
     const int n = m_region.right - m_region.left;
+    const std::uint16_t* m = mixed.data();
     for (int i = 0; i < n; ++i) {
-        // Texels x0 and x0 + 1 of both rows, one register each; values and
-        // their differences fit signed 16 bits.
-        const int x0 = m_x0[i];
-        const __m128i t = _mm_loadu_si128(reinterpret_cast<const __m128i*>(top + 4 * x0));
-        const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bottom + 4 * x0));
-        const __m128i v = _mm_add_epi16(t, _mm_mulhrs_epi16(_mm_sub_epi16(b, t), wy));
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(m + 4 * m_x0[i]));
         const __m128i right = _mm_srli_si128(v, 8);
-        const __m128i wx = _mm_set1_epi16(m_wx[i]);
+        const __m128i wx = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(m_wx.data() + 4 * i));
         const __m128i p = _mm_add_epi16(v, _mm_mulhrs_epi16(_mm_sub_epi16(right, v), wx));
         _mm_storel_epi64(reinterpret_cast<__m128i*>(out + 4 * i), p);
     }

@@ -33,6 +33,7 @@ class ScanRows {
     friend class OpaqueScan;
     int m_y[2] = {-1, -1};
     std::vector<std::uint16_t> m_texels[2];
+    std::vector<std::uint16_t> m_mixed; // the two rows mixed for the row being sampled
 };
 
 class OpaqueScan {
@@ -58,7 +59,7 @@ class OpaqueScan {
     double m_rowStep = 0; // source row = m_rowStep * frame row + m_rowOffset
     double m_rowOffset = 0;
     std::vector<int> m_x0;          // left texel of each column of the region
-    std::vector<std::int16_t> m_wx; // weight of the right texel, Q15
+    std::vector<std::int16_t> m_wx; // weight of the right texel, Q15, four times per column
     int m_spanLo = 0, m_spanHi = 0; // the source columns the region reads
 };
 
