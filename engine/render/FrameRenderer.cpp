@@ -450,10 +450,10 @@ void FrameRenderer::drawOutputRgb8(double t, Image8& dst) {
     if (dst.width != width || dst.height != height) {
         dst = Image8(width, height);
     }
-    const auto convert = [&](const FrameRows& rows, ThreadPool& pool, const LinearPatch&) {
-        toOutputRgb8(rows, dst, pool);
+    const auto convert = [&](const FrameRows& rows, ThreadPool& pool, const LinearPatch& patch) {
+        toOutputRgb8(rows, dst, pool, patch);
     };
-    if (drawInBands(t, false, convert)) {
+    if (drawInBands(t, true, convert)) {
         releaseWholeFrames();
         return;
     }

@@ -58,8 +58,9 @@ class FrameRenderer {
     // those that read other rows, from both sides drawn whole (the remaining
     // filter kinds draw the whole frame first). Throws what image(t) throws.
     void drawYCbCr(double t, const YCbCrPlanes& dst);
-    // The frame at time t as the preview shows it, toOutputRgb8 of image(t),
-    // drawn the same way. dst is resized.
+    // The frame at time t as the preview shows it: toOutputRgb8 of image(t),
+    // drawn the same way, the photo's inside through the same fixed-point
+    // scan (so within rounding of image(t), two levels at most). dst is resized.
     void drawOutputRgb8(double t, Image8& dst);
 
     // Writes the frame at time t as an sRGB PNG (for debugging and test evidence).
@@ -79,7 +80,7 @@ class FrameRenderer {
 
   private:
     // scanned: the opaque photo's inside sampled in fixed point (a transition's
-    // sides; a slide on its own stays exactly the float picture the preview shows).
+    // sides; image() of a slide on its own stays the float picture).
     void drawSlide(std::int64_t index, double progress, ImageF& out, bool scanned);
     // Draws the frame at t band by band, handing each to convert(rows, pool,
     // patch); false when the frame at t is not a slide on its own (nothing is

@@ -143,19 +143,25 @@ void toOutputRgb8(const ImageF& src, Image8& dst, ThreadPool& pool) {
     toOutputRgb8(FrameRows{const_cast<ImageF&>(src), 0, src.height}, dst, pool);
 }
 
-void toOutputRgb8(const FrameRows& src, Image8& dst, ThreadPool& pool) {
+namespace {
+
+// n float pixels as the preview shows them.
+void outputRowRgb8(const float* s, int n, std::uint8_t* d) {
     const OutputTransfer& t = OutputTransfer::instance();
+    for (int x = 0; x < n; ++x) {
+        for (int c = 0; c < 3; ++c)
+            d[4 * x + c] = toByte(t(s[4 * x + c]) * 255.0f);
+        d[4 * x + 3] = 255;
+    }
+}
+
+} // namespace
+
+void toOutputRgb8(const FrameRows& src, Image8& dst, ThreadPool& pool) {
     const ImageF& rows = src.rows;
     pool.parallelFor(rows.height, [&](int y0, int y1) {
-        for (int y = y0; y < y1; ++y) {
-            const float* s = rows.row(y);
-            std::uint8_t* d = dst.row(src.firstRow + y);
-            for (int x = 0; x < rows.width; ++x) {
-                for (int c = 0; c < 3; ++c)
-                    d[4 * x + c] = toByte(t(s[4 * x + c]) * 255.0f);
-                d[4 * x + 3] = 255;
-            }
-        }
+        for (int y = y0; y < y1; ++y)
+            outputRowRgb8(rows.row(y), rows.width, dst.row(src.firstRow + y));
     });
 }
 
@@ -274,33 +280,46 @@ void encodeRow(const float* s, int w, const float* table, std::uint8_t* yd, floa
 // OutputTransfer at each 15-bit linear value.
 using Linear15Transfer = EncodedTransfer<kLinear15One>;
 
-// encodeRow for n pixels of 15-bit linear RGBA, their colour times factor (Q15).
-void encodeRow15(const std::uint16_t* s, int n, std::int16_t factor, const float* table, std::uint8_t* yd,
-                 float* cb, float* cr) {
+// The whole-video fade on n pixels of 15-bit linear RGBA in place: colour
+// times factor (Q15), rounded as the float rows are not, within a 15-bit step.
+void fadeLinear15(std::uint16_t* s, int n, std::int16_t factor) {
+    if (factor == kLinear15One) return;
+    const __m128i f = _mm_set1_epi16(factor);
+    int i = 0;
+    for (; i + 8 <= 4 * n; i += 8) {
+        __m128i* p = reinterpret_cast<__m128i*>(s + i);
+        _mm_storeu_si128(p, _mm_mulhrs_epi16(_mm_loadu_si128(p), f));
+    }
+    for (; i < 4 * n; ++i)
+        s[i] = static_cast<std::uint16_t>((s[i] * factor + (1 << 14)) >> 15);
+}
+
+std::int16_t linear15Factor(float factor) {
+    return static_cast<std::int16_t>(std::lround(std::clamp(factor, 0.0f, 1.0f) * kLinear15One));
+}
+
+// The pieces of a patch that cross frame row y, left to right.
+void piecesOfRow(const LinearPatch& patch, int y, std::vector<const LinearPatch::Piece*>& here) {
+    here.clear();
+    for (const LinearPatch::Piece& piece : patch.pieces)
+        if (y >= piece.rect.top && y < piece.rect.bottom) here.push_back(&piece);
+    std::sort(here.begin(), here.end(), [](auto* a, auto* b) { return a->rect.left < b->rect.left; });
+}
+
+// encodeRow for n pixels of 15-bit linear RGBA (faded already). Each value is
+// read as its table index straight from memory: no lane extraction.
+void encodeRow15(const std::uint16_t* s, int n, const float* table, std::uint8_t* yd, float* cb, float* cr) {
     constexpr float kr = 0.2126f, kb = 0.0722f, kg = 1.0f - kr - kb;
     const __m128 vkr = _mm_set1_ps(kr), vkg = _mm_set1_ps(kg), vkb = _mm_set1_ps(kb);
     const __m128 kcb = _mm_set1_ps(1.0f / 1.8556f), kcr = _mm_set1_ps(1.0f / 1.5748f);
     const __m128 ylo = _mm_set1_ps(16.0f), yhi = _mm_set1_ps(235.0f), yk = _mm_set1_ps(219.0f);
     const __m128 half = _mm_set1_ps(0.5f);
-    const __m128i zero = _mm_setzero_si128(), one = _mm_set1_epi16(kLinear15One);
-    const __m128i f = _mm_set1_epi16(factor);
-    const bool fade = factor != kLinear15One;
     int x = 0;
     for (; x + 4 <= n; x += 4) {
-        __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + 4 * x));
-        __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + 4 * x + 8));
-        a = _mm_min_epi16(_mm_max_epi16(a, zero), one);
-        b = _mm_min_epi16(_mm_max_epi16(b, zero), one);
-        if (fade) {
-            a = _mm_mulhrs_epi16(a, f);
-            b = _mm_mulhrs_epi16(b, f);
-        }
-        const __m128 r = _mm_set_ps(table[_mm_extract_epi16(b, 4)], table[_mm_extract_epi16(b, 0)],
-                                    table[_mm_extract_epi16(a, 4)], table[_mm_extract_epi16(a, 0)]);
-        const __m128 g = _mm_set_ps(table[_mm_extract_epi16(b, 5)], table[_mm_extract_epi16(b, 1)],
-                                    table[_mm_extract_epi16(a, 5)], table[_mm_extract_epi16(a, 1)]);
-        const __m128 bl = _mm_set_ps(table[_mm_extract_epi16(b, 6)], table[_mm_extract_epi16(b, 2)],
-                                     table[_mm_extract_epi16(a, 6)], table[_mm_extract_epi16(a, 2)]);
+        const std::uint16_t* p = s + 4 * x;
+        const __m128 r = _mm_set_ps(table[p[12]], table[p[8]], table[p[4]], table[p[0]]);
+        const __m128 g = _mm_set_ps(table[p[13]], table[p[9]], table[p[5]], table[p[1]]);
+        const __m128 bl = _mm_set_ps(table[p[14]], table[p[10]], table[p[6]], table[p[2]]);
         const __m128 y = _mm_add_ps(_mm_add_ps(_mm_mul_ps(vkr, r), _mm_mul_ps(vkg, g)), _mm_mul_ps(vkb, bl));
         _mm_storeu_ps(cb + x, _mm_mul_ps(_mm_sub_ps(bl, y), kcb));
         _mm_storeu_ps(cr + x, _mm_mul_ps(_mm_sub_ps(r, y), kcr));
@@ -309,12 +328,7 @@ void encodeRow15(const std::uint16_t* s, int n, std::int16_t factor, const float
         if (yd) storeCodes(yd + x, code);
     }
     for (; x < n; ++x) {
-        auto encoded = [&](std::uint16_t v) {
-            int i = std::min<int>(v, kLinear15One);
-            if (fade) i = (i * factor + (1 << 14)) >> 15;
-            return table[i];
-        };
-        const YCbCr e = bt709FromEncoded(encoded(s[4 * x]), encoded(s[4 * x + 1]), encoded(s[4 * x + 2]));
+        const YCbCr e = bt709FromEncoded(table[s[4 * x]], table[s[4 * x + 1]], table[s[4 * x + 2]]);
         if (yd) yd[x] = limitedLuma(e.y);
         cb[x] = e.cb;
         cr[x] = e.cr;
@@ -366,9 +380,7 @@ void convertRows(const FrameRows& src, const YCbCrPlanes& dst, ThreadPool& pool,
     const int h = src.frameHeight;
     const int firstChroma = src.firstRow / 2;
     const int endChroma = (std::min(src.firstRow + rows.height, h) + 1) / 2;
-    const std::int16_t factor =
-        patch ? static_cast<std::int16_t>(std::lround(std::clamp(patch->factor, 0.0f, 1.0f) * kLinear15One))
-              : std::int16_t{kLinear15One};
+    const std::int16_t factor = patch ? linear15Factor(patch->factor) : std::int16_t{kLinear15One};
     pool.parallelFor(endChroma - firstChroma, [&](int j0, int j1) {
         // Colour differences of the two rows of a chroma row, per pixel, and
         // a row of samples; kept by the thread from band to band.
@@ -386,18 +398,15 @@ void convertRows(const FrameRows& src, const YCbCrPlanes& dst, ThreadPool& pool,
                     2 * j + k < h ? dst.y + static_cast<std::ptrdiff_t>(y) * dst.yStride : nullptr;
                 const float* s = rows.row(y - src.firstRow);
                 here.clear();
-                if (patch)
-                    for (const LinearPatch::Piece& piece : patch->pieces)
-                        if (y >= piece.rect.top && y < piece.rect.bottom) here.push_back(&piece);
-                std::sort(here.begin(), here.end(),
-                          [](auto* a, auto* b) { return a->rect.left < b->rect.left; });
+                if (patch) piecesOfRow(*patch, y, here);
                 // Float pixels between the pieces, each piece from its samples.
                 int x = 0;
                 for (const LinearPatch::Piece* piece : here) {
                     const PixelRect& p = piece->rect;
                     encodeRow(s + 4 * x, p.left - x, table, yd ? yd + x : nullptr, cb[k] + x, cr[k] + x);
                     piece->sample(y, linear.data());
-                    encodeRow15(linear.data(), p.right - p.left, factor, table15, yd ? yd + p.left : nullptr,
+                    fadeLinear15(linear.data(), p.right - p.left, factor);
+                    encodeRow15(linear.data(), p.right - p.left, table15, yd ? yd + p.left : nullptr,
                                 cb[k] + p.left, cr[k] + p.left);
                     x = p.right;
                 }
@@ -413,6 +422,53 @@ void convertRows(const FrameRows& src, const YCbCrPlanes& dst, ThreadPool& pool,
 
 void toYCbCr420Bt709Fast(const FrameRows& src, const YCbCrPlanes& dst, ThreadPool& pool) {
     convertRows(src, dst, pool, nullptr);
+}
+
+void toOutputRgb8(const FrameRows& src, Image8& dst, ThreadPool& pool, const LinearPatch& patch) {
+    if (patch.pieces.empty()) {
+        toOutputRgb8(src, dst, pool);
+        return;
+    }
+    // OutputTransfer at each 15-bit value as its code (32 KB: stays in the core's first cache).
+    static const std::vector<std::uint8_t> codes = [] {
+        const float* encoded = Linear15Transfer::instance().data();
+        std::vector<std::uint8_t> table(kLinear15One + 1);
+        for (int i = 0; i <= kLinear15One; ++i)
+            table[i] = toByte(encoded[i] * 255.0f);
+        return table;
+    }();
+    const std::uint8_t* code = codes.data();
+    const std::int16_t factor = linear15Factor(patch.factor);
+    const ImageF& rows = src.rows;
+    pool.parallelFor(rows.height, [&](int y0, int y1) {
+        thread_local std::vector<std::uint16_t> linear;
+        thread_local std::vector<const LinearPatch::Piece*> here;
+        linear.resize(4 * static_cast<std::size_t>(rows.width));
+        for (int r = y0; r < y1; ++r) {
+            const int y = src.firstRow + r;
+            const float* s = rows.row(r);
+            std::uint8_t* d = dst.row(y);
+            piecesOfRow(patch, y, here);
+            int x = 0;
+            for (const LinearPatch::Piece* piece : here) {
+                const PixelRect& p = piece->rect;
+                outputRowRgb8(s + 4 * x, p.left - x, d + 4 * x);
+                const int n = p.right - p.left;
+                piece->sample(y, linear.data());
+                fadeLinear15(linear.data(), n, factor);
+                std::uint8_t* out = d + 4 * p.left;
+                const std::uint16_t* v = linear.data();
+                for (int i = 0; i < n; ++i) {
+                    out[4 * i] = code[v[4 * i]];
+                    out[4 * i + 1] = code[v[4 * i + 1]];
+                    out[4 * i + 2] = code[v[4 * i + 2]];
+                    out[4 * i + 3] = 255;
+                }
+                x = p.right;
+            }
+            outputRowRgb8(s + 4 * x, rows.width - x, d + 4 * x);
+        }
+    });
 }
 
 void toYCbCr420Bt709Fast(const FrameRows& src, const YCbCrPlanes& dst, ThreadPool& pool,

@@ -108,9 +108,10 @@ void toYCbCr420Bt709(const ImageF& src, const YCbCrPlanes& dst, ThreadPool& pool
 void toYCbCr420Bt709Fast(const FrameRows& src, const YCbCrPlanes& dst, ThreadPool& pool);
 
 // Rectangles of the frame whose pixels the caller samples itself, row by row,
-// as 15-bit linear premultiplied RGBA (an OpaqueScan's rows), instead of the
-// float rows holding them; their colour is multiplied by factor (the
-// whole-video fade) before the conversion. Pieces do not overlap.
+// as 15-bit linear premultiplied RGBA (an OpaqueScan's rows; every value
+// within 0..kLinear15One, since the conversions read them as table indices),
+// instead of the float rows holding them; their colour is multiplied by factor
+// (the whole-video fade) before the conversion. Pieces do not overlap.
 struct LinearPatch {
     struct Piece {
         PixelRect rect;
@@ -124,5 +125,9 @@ struct LinearPatch {
 // are not read there. The patch's rows lie within the rows src holds.
 void toYCbCr420Bt709Fast(const FrameRows& src, const YCbCrPlanes& dst, ThreadPool& pool,
                          const LinearPatch& patch);
+// toOutputRgb8 of the rows src holds with the patch's pixels taken from it,
+// through OutputTransfer at each 15-bit value: within a level of the float
+// rows' codes.
+void toOutputRgb8(const FrameRows& src, Image8& dst, ThreadPool& pool, const LinearPatch& patch);
 
 } // namespace slideengine
