@@ -46,10 +46,8 @@ Image8 makeAlphaPhoto(int width, int height) {
     for (int y = 0; y < height; ++y)
         for (int x = 0; x < width; ++x) {
             std::uint8_t& a = photo.row(y)[4 * x + 3];
-            if ((x < width / 5 || x > 4 * width / 5) && (y < height / 5 || y > 4 * height / 5))
-                a = 0;
-            else if (y > height / 2 && y < height / 2 + height / 10)
-                a = 128;
+            if ((x < width / 5 || x > 4 * width / 5) && (y < height / 5 || y > 4 * height / 5)) a = 0;
+            else if (y > height / 2 && y < height / 2 + height / 10) a = 128;
         }
     return photo;
 }
@@ -69,12 +67,13 @@ const ShowCase kShows[] = {
     {"fill with every motion, fades from and to black",
      [](const std::filesystem::path& dir) {
          const std::string photo = writePhoto(dir / "wide.png", makePatternPhoto(640, 400));
-         return makeProject(
-             kWidth, kHeight,
-             {makeSlide(photo, 1.5, LayoutMode::fill, kenBurns(1.0, 1.3, {0, 0}, {0.4, -0.3}), kDissolve),
-              makeSlide(photo, 1.5, LayoutMode::fill, kenBurns(1.25, 1.0, {-0.8, 0.5}, {0.6, 0}), kDissolve),
-              makeSlide(photo, 1.0, LayoutMode::fill)},
-             0.4, 0.4);
+         return makeProject(kWidth, kHeight,
+                            {makeSlide(photo, 1.5, LayoutMode::fill, kenBurns(1.0, 1.3, {0, 0}, {0.4, -0.3}),
+                                       kDissolve),
+                             makeSlide(photo, 1.5, LayoutMode::fill, kenBurns(1.25, 1.0, {-0.8, 0.5}, {0.6, 0}),
+                                       kDissolve),
+                             makeSlide(photo, 1.0, LayoutMode::fill)},
+                            0.4, 0.4);
      }},
     {"fit over the blurred backdrop, still and moving",
      [](const std::filesystem::path& dir) {
@@ -88,10 +87,10 @@ const ShowCase kShows[] = {
     {"photos with transparency, filled and fitted",
      [](const std::filesystem::path& dir) {
          const std::string alpha = writePhoto(dir / "alpha.png", makeAlphaPhoto(400, 260));
-         return makeProject(
-             kWidth, kHeight,
-             {makeSlide(alpha, 1.2, LayoutMode::fill, kenBurns(1.0, 1.2, {0, 0}, {0.3, 0.3}), kDissolve),
-              makeSlide(alpha, 1.2, LayoutMode::fitBlurredBackground)});
+         return makeProject(kWidth, kHeight,
+                            {makeSlide(alpha, 1.2, LayoutMode::fill, kenBurns(1.0, 1.2, {0, 0}, {0.3, 0.3}),
+                                       kDissolve),
+                             makeSlide(alpha, 1.2, LayoutMode::fitBlurredBackground)});
      }},
     {"text entering, resting and blurred in, and a logo",
      [](const std::filesystem::path& dir) {
@@ -183,8 +182,7 @@ TEST_P(FrameRendererOutput, BandsGiveTheWholeFramesPicture) {
         toYCbCr420Bt709(frame, expected.view(), pool);
         toOutputRgb8(frame, reference, pool);
         int worst = 0;
-        for (auto [a, e] :
-             {std::pair{&actual.y, &expected.y}, {&actual.cb, &expected.cb}, {&actual.cr, &expected.cr}})
+        for (auto [a, e] : {std::pair{&actual.y, &expected.y}, {&actual.cb, &expected.cb}, {&actual.cr, &expected.cr}})
             for (std::size_t i = 0; i < a->size(); ++i) {
                 const int d = std::abs(int((*a)[i]) - int((*e)[i]));
                 worst = std::max(worst, d);
@@ -226,8 +224,7 @@ TEST(FrameRendererOutputMotion, KenBurnsPanMovesBySubPixelSteps) {
         for (int x = 0; x < spot.width; ++x) {
             const double dx = x - 400.0, dy = y - 200.0;
             std::uint8_t* p = spot.row(y) + 4 * x;
-            p[0] = p[1] = p[2] =
-                static_cast<std::uint8_t>(std::lround(20 + 220 * std::exp(-(dx * dx + dy * dy) / 800.0)));
+            p[0] = p[1] = p[2] = static_cast<std::uint8_t>(std::lround(20 + 220 * std::exp(-(dx * dx + dy * dy) / 800.0)));
             p[3] = 255;
         }
     const std::string photo = writePhoto(dir / "spot.png", spot);
