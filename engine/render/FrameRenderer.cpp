@@ -272,20 +272,25 @@ bool FrameRenderer::drawInBands(double t, bool direct, const BandConvert& conver
                                             }});
                     continue;
                 }
-                patch.pieces.push_back({rect, [&, scan, rowsOfScan, rect](int row, std::uint16_t* out) {
-                                            scan->row(row, out, *rowsOfScan);
-                                            // Darkened by the shadow: black at its alpha, over the backdrop.
-                                            const float wy =
-                                                shadowY[height - 1 - row] * float(kFitShadowAlpha);
-                                            if (!(wy > 1e-7f)) return;
-                                            for (int x = std::max(rect.left, shadowFirst);
-                                                 x < std::min(rect.right, shadowEnd); ++x) {
-                                                const float keep = 1.0f - shadowX[x] * wy;
-                                                std::uint16_t* p = out + 4 * (x - rect.left);
-                                                for (int c = 0; c < 3; ++c)
-                                                    p[c] = static_cast<std::uint16_t>(p[c] * keep + 0.5f);
-                                            }
-                                        }});
+                patch.pieces.push_back(
+                    {rect, [&, scan, rowsOfScan, rect](int row, std::uint16_t* out) {
+                         scan->row(row, out, *rowsOfScan);
+                         // Darkened by the shadow: black at its alpha, over the backdrop.
+                         const float wy = shadowY[height - 1 - row] * float(kFitShadowAlpha);
+                         if (!(wy > 1e-7f)) return;
+                         const __m128 one = _mm_set1_ps(1.0f), half = _mm_set1_ps(0.5f);
+                         const __m128i zero = _mm_setzero_si128();
+                         const float* darken = shadowX.data();
+                         for (int x = std::max(rect.left, shadowFirst); x < std::min(rect.right, shadowEnd);
+                              ++x) {
+                             // Colour times keep, alpha times one, rounded.
+                             const __m128 keep = _mm_blend_ps(_mm_set1_ps(1.0f - darken[x] * wy), one, 8);
+                             __m128i* p = reinterpret_cast<__m128i*>(out + 4 * (x - rect.left));
+                             const __m128 v = _mm_cvtepi32_ps(_mm_unpacklo_epi16(_mm_loadl_epi64(p), zero));
+                             const __m128i k = _mm_cvttps_epi32(_mm_add_ps(_mm_mul_ps(v, keep), half));
+                             _mm_storel_epi64(p, _mm_packus_epi32(k, k));
+                         }
+                     }});
             }
             const bool aroundOnly = !underOverlay && !ring.empty();
             m_compositor.image(*slide, plan, rows, band.serial, band.scratch, skip,

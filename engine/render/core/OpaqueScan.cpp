@@ -89,7 +89,9 @@ const std::uint16_t* OpaqueScan::decoded(int y, int keep, ScanRows& rows) const 
     const std::uint16_t* lut = srgbToLinear15Table();
     const std::uint8_t* s = m_src->row(y);
     std::uint16_t* d = texels.data();
-    for (int x = m_spanLo; x <= m_spanHi; ++x) {
+    // Locals: the stores below may alias anything, members would be read again each time.
+    const int spanLo = m_spanLo, spanHi = m_spanHi;
+    for (int x = spanLo; x <= spanHi; ++x) {
         const std::uint8_t* p = s + 4 * x;
         // Opaque: alpha is one.
         const std::uint64_t v = std::uint64_t(lut[p[0]]) | std::uint64_t(lut[p[1]]) << 16 |
@@ -110,20 +112,23 @@ void OpaqueScan::row(int row, std::uint16_t* out, ScanRows& rows) const {
     // The two rows mixed once per texel of the span (two texels a register),
     // then each pixel from its pair of mixed texels: values and their
     // differences fit signed 16 bits.
-    std::vector<std::uint16_t>& mixed = rows.m_mixed;
-    mixed.resize(4 * static_cast<std::size_t>(m_src->width) + 4);
-    for (int x = m_spanLo & ~1; x <= m_spanHi; x += 2) {
+    rows.m_mixed.resize(4 * static_cast<std::size_t>(m_src->width) + 4);
+    // Locals: the vector stores may alias anything, members would be read again each time.
+    std::uint16_t* const m = rows.m_mixed.data();
+    const int spanEnd = m_spanHi + 1;
+    for (int x = m_spanLo & ~1; x < spanEnd; x += 2) {
         const __m128i t = _mm_loadu_si128(reinterpret_cast<const __m128i*>(top + 4 * x));
         const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bottom + 4 * x));
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(mixed.data() + 4 * x),
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(m + 4 * x),
                          _mm_add_epi16(t, _mm_mulhrs_epi16(_mm_sub_epi16(b, t), wy)));
     }
     const int n = m_region.right - m_region.left;
-    const std::uint16_t* m = mixed.data();
+    const int* const x0 = m_x0.data();
+    const std::int16_t* const weights = m_wx.data();
     for (int i = 0; i < n; ++i) {
-        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(m + 4 * m_x0[i]));
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(m + 4 * x0[i]));
         const __m128i right = _mm_srli_si128(v, 8);
-        const __m128i wx = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(m_wx.data() + 4 * i));
+        const __m128i wx = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(weights + 4 * i));
         const __m128i p = _mm_add_epi16(v, _mm_mulhrs_epi16(_mm_sub_epi16(right, v), wx));
         _mm_storel_epi64(reinterpret_cast<__m128i*>(out + 4 * i), p);
     }
