@@ -292,13 +292,18 @@ void warp(const Texels& tex, int sw, int sh, const AffineTransform& t, const Fra
     }
     const RowMap m = makeRowMap(t, sh, dst.frameHeight);
     ColumnTable table;
-    const bool axisAligned = m.ay == 0.0 && m.bx == 0.0;
-    if (axisAligned) table = makeColumnTable(m, sw, dst.rows.width, o.edge == EdgeMode::clamp);
+    // Rows beside a skipped part are sampled one pixel at a time: when every
+    // row held is such a row (a band of a frame drawn around its photo), the
+    // table would go unused.
+    const bool everyRowSkipped =
+        !o.skip.empty() && o.skip.top <= dst.firstRow && o.skip.bottom >= dst.firstRow + dst.rows.height;
+    const bool tabulated = m.ay == 0.0 && m.bx == 0.0 && !everyRowSkipped;
+    if (tabulated) table = makeColumnTable(m, sw, dst.rows.width, o.edge == EdgeMode::clamp);
     const int first = dst.firstRow;
     pool.parallelFor(
         dst.rows.height,
         [&](int r0, int r1) {
-            warpRows(tex, sw, sh, m, dst, o, first + r0, first + r1, axisAligned ? &table : nullptr);
+            warpRows(tex, sw, sh, m, dst, o, first + r0, first + r1, tabulated ? &table : nullptr);
         },
         8);
 }
