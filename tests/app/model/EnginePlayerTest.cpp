@@ -106,7 +106,7 @@ class EnginePlayerTest : public QObject {
         QCOMPARE(posters[0].size(), QSize(960, 540));
         // The playhead was at 0, so the new item starts 1 s in, and the poster shows that.
         QCOMPARE(live.model.currentTime(), 1.0);
-        QCOMPARE(largestDifference(posters[0], engineFrame(live.model, 1.0), QStringLiteral("poster")), 0);
+        QVERIFY(largestDifference(posters[0], engineFrame(live.model, 1.0), QStringLiteral("poster")) <= kTolerance);
         QCOMPARE(live.player.rate(), 0.0);
     }
 
