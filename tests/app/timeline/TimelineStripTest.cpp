@@ -5,6 +5,7 @@
 // the soundtrack bar, scrolling by itself, repaints that touch only the cards
 // concerned, the header's and the context menus' commands as one undo step each, the
 // soundtrack pill, and what a screen reader meets.
+#include <condition_variable>
 #include <filesystem>
 #include <mutex>
 
@@ -42,16 +43,17 @@ using slideengine::Uuid;
 namespace {
 
 // A timeline panel on a real model whose photos are small JPEG files written here;
-// the thumbnail cache records every size it decodes.
+// the thumbnail cache records every size it decodes, and its decodes can be held
+// back, so that a test knows no result has arrived yet.
 class Strip {
   public:
     explicit Strip(int width = 1480)
         : cache(
               [this](const std::string& url, int size) {
-                  {
-                      std::lock_guard lock(mutex);
-                      decodedSizes.push_back(size);
-                  }
+                  std::unique_lock lock(mutex);
+                  released.wait(lock, [this] { return !decodesHeld; });
+                  decodedSizes.push_back(size);
+                  lock.unlock();
                   return ThumbnailCache::fromLoader(url, size);
               },
               1) {
@@ -61,7 +63,16 @@ class Strip {
     }
     ~Strip() {
         panel.reset();
+        holdDecodes(false);
         cache.waitForDecodes();
+    }
+
+    void holdDecodes(bool held) {
+        {
+            std::lock_guard lock(mutex);
+            decodesHeld = held;
+        }
+        released.notify_all();
     }
 
     AppModel& model() { return fixture.model(); }
@@ -133,6 +144,8 @@ class Strip {
     QTemporaryDir dir;
     test::ImportFixture fixture;
     std::mutex mutex;
+    std::condition_variable released;
+    bool decodesHeld = false;       // guarded by mutex
     std::vector<int> decodedSizes; // guarded by mutex
     ThumbnailCache cache;
     std::unique_ptr<TimelinePanel> panel;
@@ -566,12 +579,15 @@ class TimelineStripTest : public QObject {
             for (const SlideItem& item : s.model().items())
                 s.cache.insert(item.info.url, ThumbnailCache::servingSize, thumbnail);
         }
+        // A decode finishing at once would rightly repaint: none may finish before the checks.
+        s.holdDecodes(true);
         PaintCounter paints(s.viewport());
         s.strip().horizontalScrollBar()->setValue(s.strip().cards()[20].rect.left());
         s.viewport()->repaint();
         QCOMPARE(paints.count, 1);
         QCoreApplication::processEvents();
         QCOMPARE(paints.count, 1);
+        s.holdDecodes(false);
         s.cache.waitForDecodes();
         // The result comes back queued, its repaint one round later.
         QCoreApplication::processEvents();
