@@ -26,7 +26,7 @@ struct WarpOptions {
     float opacity = 1.0f; // multiplies the sampled premultiplied value
     // Frame pixels left as they are (a part someone else draws): nothing is
     // written there, in either blend mode.
-    PixelRect skip;
+    PixelRect skip{};
 };
 
 // Draws src, whose extent is (0, 0, w, h) in engine geometry, transformed by
