@@ -77,6 +77,45 @@ bool isFilterKind(TransitionKind kind) {
     }
 }
 
+// Where the two sides of a moving kind lie at eased progress e, for the
+// whole-frame and the band drawing alike: push(ax, ay, bx, by) moves both,
+// slide(bx, by) moves b over a dimmed a, zoom(aScale, bScale) scales both about
+// the centre. False for the other kinds.
+template <typename Push, typename Slide, typename Zoom>
+bool placeMovingSides(TransitionKind kind, double e, int W, int H, Push&& push, Slide&& slide, Zoom&& zoom) {
+    switch (kind) {
+    case TransitionKind::pushLeft:
+        push(-e * W, 0, (1 - e) * W, 0);
+        return true;
+    case TransitionKind::pushRight:
+        push(e * W, 0, -(1 - e) * W, 0);
+        return true;
+    case TransitionKind::pushUp:
+        push(0, e * H, 0, -(1 - e) * H);
+        return true;
+    case TransitionKind::pushDown:
+        push(0, -e * H, 0, (1 - e) * H);
+        return true;
+    case TransitionKind::slideLeft:
+        slide((1 - e) * W, 0);
+        return true;
+    case TransitionKind::slideRight:
+        slide(-(1 - e) * W, 0);
+        return true;
+    case TransitionKind::slideUp:
+        slide(0, -(1 - e) * H);
+        return true;
+    case TransitionKind::slideDown:
+        slide(0, (1 - e) * H);
+        return true;
+    case TransitionKind::zoomCrossfade:
+        zoom(1 + 0.3 * e, 0.85 + 0.15 * e);
+        return true;
+    default:
+        return false;
+    }
+}
+
 } // namespace
 
 TransitionRenderer::TransitionRenderer(const RenderSettings& settings)
@@ -226,39 +265,15 @@ void TransitionRenderer::applyRows(TransitionKind kind, const ImageF& a, const I
         drawTransformed(b, AffineTransform::translation(bx, by), out, pool, over);
         flattenOverBlack(out.rows, pool);
     };
-    switch (kind) {
-    case TransitionKind::pushLeft:
-        push(-e * W, 0, (1 - e) * W, 0);
-        return;
-    case TransitionKind::pushRight:
-        push(e * W, 0, -(1 - e) * W, 0);
-        return;
-    case TransitionKind::pushUp:
-        push(0, e * H, 0, -(1 - e) * H);
-        return;
-    case TransitionKind::pushDown:
-        push(0, -e * H, 0, (1 - e) * H);
-        return;
-    case TransitionKind::slideLeft:
-        slide((1 - e) * W, 0);
-        return;
-    case TransitionKind::slideRight:
-        slide(-(1 - e) * W, 0);
-        return;
-    case TransitionKind::slideUp:
-        slide(0, -(1 - e) * H);
-        return;
-    case TransitionKind::slideDown:
-        slide(0, (1 - e) * H);
-        return;
-    case TransitionKind::zoomCrossfade: {
+    auto zoom = [&](double aScale, double bScale) {
         const PointD centre{W / 2.0, H / 2.0};
-        drawTransformed(a, AffineTransform::scaleAbout(centre, 1 + 0.3 * e), out, pool, replace);
-        drawTransformed(b, AffineTransform::scaleAbout(centre, 0.85 + 0.15 * e), out, pool,
+        drawTransformed(a, AffineTransform::scaleAbout(centre, aScale), out, pool, replace);
+        drawTransformed(b, AffineTransform::scaleAbout(centre, bScale), out, pool,
                         {EdgeMode::transparent, BlendMode::over, static_cast<float>(e)});
         flattenOverBlack(out.rows, pool);
-        return;
-    }
+    };
+    if (placeMovingSides(kind, e, W, H, push, slide, zoom)) return;
+    switch (kind) {
     case TransitionKind::blurDissolve:
         m_blurRows.rows(first, count, out.rows, 0, scratch);
         flattenOverBlack(out.rows, pool);
@@ -331,6 +346,14 @@ void TransitionRenderer::apply(TransitionKind kind, std::uint32_t variant, const
         flattenOverBlack(out, pool);
     };
 
+    auto zoom = [&](double aScale, double bScale) {
+        const PointD centre{W / 2.0, H / 2.0};
+        drawTransformed(a, AffineTransform::scaleAbout(centre, aScale), out, pool, replace);
+        drawTransformed(b, AffineTransform::scaleAbout(centre, bScale), out, pool,
+                        {EdgeMode::transparent, BlendMode::over, ef});
+        flattenOverBlack(out, pool);
+    };
+    if (placeMovingSides(kind, e, W, H, push, slide, zoom)) return;
     switch (kind) {
     case TransitionKind::swipe:
         transitions::swipe(frame, a, b, ef, swipeAngle(variant), out, pool);
@@ -354,37 +377,15 @@ void TransitionRenderer::apply(TransitionKind kind, std::uint32_t variant, const
         transitions::ripple(frame, a, b, ef, out, pool);
         return;
     case TransitionKind::pushLeft:
-        push(-e * W, 0, (1 - e) * W, 0);
-        return;
     case TransitionKind::pushRight:
-        push(e * W, 0, -(1 - e) * W, 0);
-        return;
     case TransitionKind::pushUp:
-        push(0, e * H, 0, -(1 - e) * H);
-        return;
     case TransitionKind::pushDown:
-        push(0, -e * H, 0, (1 - e) * H);
-        return;
     case TransitionKind::slideLeft:
-        slide((1 - e) * W, 0);
-        return;
     case TransitionKind::slideRight:
-        slide(-(1 - e) * W, 0);
-        return;
     case TransitionKind::slideUp:
-        slide(0, -(1 - e) * H);
-        return;
     case TransitionKind::slideDown:
-        slide(0, (1 - e) * H);
-        return;
-    case TransitionKind::zoomCrossfade: {
-        const PointD centre{W / 2.0, H / 2.0};
-        drawTransformed(a, AffineTransform::scaleAbout(centre, 1 + 0.3 * e), out, pool, replace);
-        drawTransformed(b, AffineTransform::scaleAbout(centre, 0.85 + 0.15 * e), out, pool,
-                        {EdgeMode::transparent, BlendMode::over, ef});
-        flattenOverBlack(out, pool);
-        return;
-    }
+    case TransitionKind::zoomCrossfade:
+        return; // placed above
     case TransitionKind::dissolve:
     case TransitionKind::fadeThroughBlack:
         return; // drawn by their row mix above
