@@ -77,6 +77,27 @@ bool isFilterKind(TransitionKind kind) {
     }
 }
 
+// A push: both sides moved, b over a, over black.
+void pushSides(const ImageF& a, const ImageF& b, double ax, double ay, double bx, double by, FrameRows out,
+               ThreadPool& pool) {
+    drawTransformed(a, AffineTransform::translation(ax, ay), out, pool,
+                    {EdgeMode::transparent, BlendMode::replace});
+    drawTransformed(b, AffineTransform::translation(bx, by), out, pool,
+                    {EdgeMode::transparent, BlendMode::over});
+    flattenOverBlack(out.rows, pool);
+}
+
+// A zoom cross-fade: both sides scaled about the frame's centre, b over a at
+// its opacity, over black.
+void zoomSides(const ImageF& a, const ImageF& b, PointD centre, double aScale, double bScale, float bOpacity,
+               FrameRows out, ThreadPool& pool) {
+    drawTransformed(a, AffineTransform::scaleAbout(centre, aScale), out, pool,
+                    {EdgeMode::transparent, BlendMode::replace});
+    drawTransformed(b, AffineTransform::scaleAbout(centre, bScale), out, pool,
+                    {EdgeMode::transparent, BlendMode::over, bOpacity});
+    flattenOverBlack(out.rows, pool);
+}
+
 // Where the two sides of a moving kind lie at eased progress e, for the
 // whole-frame and the band drawing alike: push(ax, ay, bx, by) moves both,
 // slide(bx, by) moves b over a dimmed a, zoom(aScale, bScale) scales both about
@@ -245,13 +266,10 @@ void TransitionRenderer::applyRows(TransitionKind kind, const ImageF& a, const I
     const int count = out.rows.height;
     const double t = std::clamp(p, 0.0, 1.0);
     const double e = t * t * (3 - 2 * t);
-    const WarpOptions replace{EdgeMode::transparent, BlendMode::replace};
     const WarpOptions over{EdgeMode::transparent, BlendMode::over};
     // As apply() draws them, on these rows.
     auto push = [&](double ax, double ay, double bx, double by) {
-        drawTransformed(a, AffineTransform::translation(ax, ay), out, pool, replace);
-        drawTransformed(b, AffineTransform::translation(bx, by), out, pool, over);
-        flattenOverBlack(out.rows, pool);
+        pushSides(a, b, ax, ay, bx, by, out, pool);
     };
     auto slide = [&](double bx, double by) {
         const float k = static_cast<float>(1 - 0.35 * e);
@@ -266,11 +284,7 @@ void TransitionRenderer::applyRows(TransitionKind kind, const ImageF& a, const I
         flattenOverBlack(out.rows, pool);
     };
     auto zoom = [&](double aScale, double bScale) {
-        const PointD centre{W / 2.0, H / 2.0};
-        drawTransformed(a, AffineTransform::scaleAbout(centre, aScale), out, pool, replace);
-        drawTransformed(b, AffineTransform::scaleAbout(centre, bScale), out, pool,
-                        {EdgeMode::transparent, BlendMode::over, static_cast<float>(e)});
-        flattenOverBlack(out.rows, pool);
+        zoomSides(a, b, {W / 2.0, H / 2.0}, aScale, bScale, static_cast<float>(e), out, pool);
     };
     if (placeMovingSides(kind, e, W, H, push, slide, zoom)) return;
     switch (kind) {
@@ -333,12 +347,9 @@ void TransitionRenderer::apply(TransitionKind kind, std::uint32_t variant, const
 
     const bool shaded = kind == TransitionKind::pageCurl || kind == TransitionKind::ripple;
     const transitions::Frame frame{W, H, m_unit, shaded ? &shading() : nullptr};
-    const WarpOptions replace{EdgeMode::transparent, BlendMode::replace};
     const WarpOptions over{EdgeMode::transparent, BlendMode::over};
     auto push = [&](double ax, double ay, double bx, double by) {
-        drawTransformed(a, AffineTransform::translation(ax, ay), out, pool, replace);
-        drawTransformed(b, AffineTransform::translation(bx, by), out, pool, over);
-        flattenOverBlack(out, pool);
+        pushSides(a, b, ax, ay, bx, by, FrameRows::whole(out), pool);
     };
     auto slide = [&](double bx, double by) {
         copyOpaqueScaled(a, static_cast<float>(1 - 0.35 * e), out, pool);
@@ -347,11 +358,7 @@ void TransitionRenderer::apply(TransitionKind kind, std::uint32_t variant, const
     };
 
     auto zoom = [&](double aScale, double bScale) {
-        const PointD centre{W / 2.0, H / 2.0};
-        drawTransformed(a, AffineTransform::scaleAbout(centre, aScale), out, pool, replace);
-        drawTransformed(b, AffineTransform::scaleAbout(centre, bScale), out, pool,
-                        {EdgeMode::transparent, BlendMode::over, ef});
-        flattenOverBlack(out, pool);
+        zoomSides(a, b, {W / 2.0, H / 2.0}, aScale, bScale, ef, FrameRows::whole(out), pool);
     };
     if (placeMovingSides(kind, e, W, H, push, slide, zoom)) return;
     switch (kind) {
