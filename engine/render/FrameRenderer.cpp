@@ -54,6 +54,21 @@ BandScratch& bandScratch() {
     return scratch;
 }
 
+// Calls fn(band, first, count) for every band of rows of a frame, spread over
+// the pool; each thread draws with its own scratch, whose decoded source rows
+// stay valid from band to band of this frame.
+template <typename Fn> void forEachBand(ThreadPool& pool, int height, Fn&& fn) {
+    pool.parallelFor((height + kBandRows - 1) / kBandRows, [&](int b0, int b1) {
+        BandScratch& band = bandScratch();
+        for (ScanRows& rowsOfScan : band.scanRows)
+            rowsOfScan.reset();
+        for (int b = b0; b < b1; ++b) {
+            const int first = b * kBandRows;
+            fn(band, first, std::min(kBandRows, height - first));
+        }
+    });
+}
+
 // 15-bit linear rows to float, as a transition's scanned sides hold them.
 void linear15ToFloat(const std::uint16_t* s, float* d, std::size_t count) {
     constexpr float kToFloat = 1.0f / kLinear15One;
@@ -241,66 +256,58 @@ bool FrameRenderer::drawInBands(double t, bool direct, const BandConvert& conver
         std::erase_if(scans, [](const Scanned& s) { return s.scan.region().empty(); });
     }
     const PixelRect overlaid = m_overlays->rowsTouched(t);
-    m_context->parallelFor((height + kBandRows - 1) / kBandRows, [&](int b0, int b1) {
-        BandScratch& band = bandScratch();
-        // Decoded source rows stay valid from band to band of this frame.
-        for (ScanRows& rowsOfScan : band.scanRows)
-            rowsOfScan.reset();
-        for (int b = b0; b < b1; ++b) {
-            const int first = b * kBandRows;
-            const int count = std::min(kBandRows, height - first);
-            band.rows.resize(width, count);
-            const FrameRows rows{band.rows, first, height};
-            LinearPatch patch;
-            patch.factor = static_cast<float>(factor);
-            PixelRect skip;
-            // Overlays are drawn over the float rows, so their bands keep them whole.
-            const bool underOverlay =
-                !overlaid.empty() && overlaid.top < first + count && overlaid.bottom > first;
-            for (std::size_t i = 0; i < scans.size() && !underOverlay; ++i) {
-                PixelRect rect = scans[i].scan.region();
-                rect.top = std::max(rect.top, first);
-                rect.bottom = std::min(rect.bottom, first + count);
-                if (rect.empty()) continue;
-                // Bound to the objects themselves: the pieces are sampled after this loop.
-                ScanRows* rowsOfScan = &band.scanRows[i];
-                const OpaqueScan* scan = &scans[i].scan;
-                if (!scans[i].shadowed) {
-                    skip = rect;
-                    patch.pieces.push_back({rect, [scan, rowsOfScan](int row, std::uint16_t* out) {
-                                                scan->row(row, out, *rowsOfScan);
-                                            }});
-                    continue;
-                }
-                patch.pieces.push_back(
-                    {rect, [&, scan, rowsOfScan, rect](int row, std::uint16_t* out) {
-                         scan->row(row, out, *rowsOfScan);
-                         // Darkened by the shadow: black at its alpha, over the backdrop.
-                         const float wy = shadowY[height - 1 - row] * float(kFitShadowAlpha);
-                         if (!(wy > 1e-7f)) return;
-                         const __m128 one = _mm_set1_ps(1.0f), half = _mm_set1_ps(0.5f);
-                         const __m128i zero = _mm_setzero_si128();
-                         const float* darken = shadowX.data();
-                         for (int x = std::max(rect.left, shadowFirst); x < std::min(rect.right, shadowEnd);
-                              ++x) {
-                             // Colour times keep, alpha times one, rounded.
-                             const __m128 keep = _mm_blend_ps(_mm_set1_ps(1.0f - darken[x] * wy), one, 8);
-                             __m128i* p = reinterpret_cast<__m128i*>(out + 4 * (x - rect.left));
-                             const __m128 v = _mm_cvtepi32_ps(_mm_unpacklo_epi16(_mm_loadl_epi64(p), zero));
-                             const __m128i k = _mm_cvttps_epi32(_mm_add_ps(_mm_mul_ps(v, keep), half));
-                             _mm_storel_epi64(p, _mm_packus_epi32(k, k));
-                         }
-                     }});
+    forEachBand(*m_context, height, [&](BandScratch& band, int first, int count) {
+        band.rows.resize(width, count);
+        const FrameRows rows{band.rows, first, height};
+        LinearPatch patch;
+        patch.factor = static_cast<float>(factor);
+        PixelRect skip;
+        // Overlays are drawn over the float rows, so their bands keep them whole.
+        const bool underOverlay =
+            !overlaid.empty() && overlaid.top < first + count && overlaid.bottom > first;
+        for (std::size_t i = 0; i < scans.size() && !underOverlay; ++i) {
+            PixelRect rect = scans[i].scan.region();
+            rect.top = std::max(rect.top, first);
+            rect.bottom = std::min(rect.bottom, first + count);
+            if (rect.empty()) continue;
+            // Bound to the objects themselves: the pieces are sampled after this loop.
+            ScanRows* rowsOfScan = &band.scanRows[i];
+            const OpaqueScan* scan = &scans[i].scan;
+            if (!scans[i].shadowed) {
+                skip = rect;
+                patch.pieces.push_back({rect, [scan, rowsOfScan](int row, std::uint16_t* out) {
+                                            scan->row(row, out, *rowsOfScan);
+                                        }});
+                continue;
             }
-            const bool aroundOnly = !underOverlay && !ring.empty();
-            m_compositor.image(*slide, plan, rows, band.serial, band.scratch, skip,
-                               aroundOnly ? ring : PixelRect{});
-            m_overlays->applyRows(rows, t, band.serial);
-            if (factor < 1.0) {
-                TransitionRenderer::brightness(band.rows, factor, band.rows, band.serial);
-            }
-            convert(rows, band.serial, patch);
+            patch.pieces.push_back(
+                {rect, [&, scan, rowsOfScan, rect](int row, std::uint16_t* out) {
+                     scan->row(row, out, *rowsOfScan);
+                     // Darkened by the shadow: black at its alpha, over the backdrop.
+                     const float wy = shadowY[height - 1 - row] * float(kFitShadowAlpha);
+                     if (!(wy > 1e-7f)) return;
+                     const __m128 one = _mm_set1_ps(1.0f), half = _mm_set1_ps(0.5f);
+                     const __m128i zero = _mm_setzero_si128();
+                     const float* darken = shadowX.data();
+                     for (int x = std::max(rect.left, shadowFirst); x < std::min(rect.right, shadowEnd);
+                          ++x) {
+                         // Colour times keep, alpha times one, rounded.
+                         const __m128 keep = _mm_blend_ps(_mm_set1_ps(1.0f - darken[x] * wy), one, 8);
+                         __m128i* p = reinterpret_cast<__m128i*>(out + 4 * (x - rect.left));
+                         const __m128 v = _mm_cvtepi32_ps(_mm_unpacklo_epi16(_mm_loadl_epi64(p), zero));
+                         const __m128i k = _mm_cvttps_epi32(_mm_add_ps(_mm_mul_ps(v, keep), half));
+                         _mm_storel_epi64(p, _mm_packus_epi32(k, k));
+                     }
+                 }});
         }
+        const bool aroundOnly = !underOverlay && !ring.empty();
+        m_compositor.image(*slide, plan, rows, band.serial, band.scratch, skip,
+                           aroundOnly ? ring : PixelRect{});
+        m_overlays->applyRows(rows, t, band.serial);
+        if (factor < 1.0) {
+            TransitionRenderer::brightness(band.rows, factor, band.rows, band.serial);
+        }
+        convert(rows, band.serial, patch);
     });
     return true;
 }
@@ -364,24 +371,16 @@ bool FrameRenderer::drawTransitionInBands(double t, const BandConvert& convert) 
             linear15ToFloat(band.line.data(), rows.row(r - first) + 4 * skip.left, band.line.size());
         }
     };
-    const int bands = (height + kBandRows - 1) / kBandRows;
     if (!mix) {
         // The moving kinds read other rows of the sides: both are drawn whole
         // first, in one pass of bands.
         m_from.resize(width, height);
         m_to.resize(width, height);
-        m_context->parallelFor(bands, [&](int b0, int b1) {
-            BandScratch& band = bandScratch();
-            for (ScanRows& rowsOfScan : band.scanRows)
-                rowsOfScan.reset();
-            for (int b = b0; b < b1; ++b) {
-                const int first = b * kBandRows;
-                const int count = std::min(kBandRows, height - first);
-                for (int i = 0; i < 2; ++i) {
-                    drawSide(band, i, first, count);
-                    const ImageF& rows = i == 0 ? band.rows : band.otherSide;
-                    std::copy(rows.pixels.begin(), rows.pixels.end(), (i == 0 ? m_from : m_to).row(first));
-                }
+        forEachBand(*m_context, height, [&](BandScratch& band, int first, int count) {
+            for (int i = 0; i < 2; ++i) {
+                drawSide(band, i, first, count);
+                const ImageF& rows = i == 0 ? band.rows : band.otherSide;
+                std::copy(rows.pixels.begin(), rows.pixels.end(), (i == 0 ? m_from : m_to).row(first));
             }
         });
     }
@@ -395,35 +394,28 @@ bool FrameRenderer::drawTransitionInBands(double t, const BandConvert& convert) 
     const RenderSettings& settings = m_project.settings;
     const double factor = wholeVideoFadeFactor(t, m_timeline.totalDuration(), settings.fadeInFromBlack,
                                                settings.fadeOutToBlack, settings.fps);
-    m_context->parallelFor(bands, [&](int b0, int b1) {
-        BandScratch& band = bandScratch();
-        for (ScanRows& rowsOfScan : band.scanRows)
-            rowsOfScan.reset();
-        for (int b = b0; b < b1; ++b) {
-            const int first = b * kBandRows;
-            const int count = std::min(kBandRows, height - first);
-            for (int i = 0; i < 2 && mix; ++i) {
-                if (drawn[i]) drawSide(band, i, first, count);
-            }
-            // The mix goes into the first side's rows, which it reads pixel by pixel before writing.
-            ImageF& out = band.rows;
-            out.resize(width, count);
-            if (mix) {
-                TransitionRenderer::mixRow(*mix, band.rows.pixels.data(), band.otherSide.pixels.data(),
-                                           out.pixels.data(), static_cast<std::size_t>(width) * count);
-            } else {
-                m_transitions->applyRows(spec->kind, m_from, m_to, shown->progress,
-                                         FrameRows{out, first, height}, band.serial, band.scratch);
-            }
-            const FrameRows rows{out, first, height};
-            m_overlays->applyRows(rows, t, band.serial);
-            if (factor < 1.0) {
-                TransitionRenderer::brightness(out, factor, out, band.serial);
-            }
-            convert(rows, band.serial, LinearPatch{});
-            // The blur's taller scratch is not kept on every thread between frames.
-            if (band.scratch.pixels.size() > band.rows.pixels.size()) band.scratch = ImageF();
+    forEachBand(*m_context, height, [&](BandScratch& band, int first, int count) {
+        for (int i = 0; i < 2 && mix; ++i) {
+            if (drawn[i]) drawSide(band, i, first, count);
         }
+        // The mix goes into the first side's rows, which it reads pixel by pixel before writing.
+        ImageF& out = band.rows;
+        out.resize(width, count);
+        if (mix) {
+            TransitionRenderer::mixRow(*mix, band.rows.pixels.data(), band.otherSide.pixels.data(),
+                                       out.pixels.data(), static_cast<std::size_t>(width) * count);
+        } else {
+            m_transitions->applyRows(spec->kind, m_from, m_to, shown->progress, FrameRows{out, first, height},
+                                     band.serial, band.scratch);
+        }
+        const FrameRows rows{out, first, height};
+        m_overlays->applyRows(rows, t, band.serial);
+        if (factor < 1.0) {
+            TransitionRenderer::brightness(out, factor, out, band.serial);
+        }
+        convert(rows, band.serial, LinearPatch{});
+        // The blur's taller scratch is not kept on every thread between frames.
+        if (band.scratch.pixels.size() > band.rows.pixels.size()) band.scratch = ImageF();
     });
     return true;
 }
